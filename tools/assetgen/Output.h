@@ -1,0 +1,33 @@
+#pragma once
+// Writing the asset tree: every file goes through writeFileIfChanged, so that a run whose output
+// is already up to date touches nothing (incremental) and two runs give the same bytes.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+struct BuildContext {
+    fs::path outDir;      // root of the asset tree being built
+    fs::path sourceDir;   // the repository's assets/ folder (recipes, hand-made sources)
+    fs::path artDir;      // the OpenMoji package folder (node_modules/openmoji)
+    bool fixture = false; // build the small test fixture set instead of the full tree
+    unsigned jobs = 1;    // worker threads
+};
+
+// Writes `bytes` to `path` (creating folders) unless the file already holds exactly them; the write
+// goes to a temporary file renamed over the target. Returns false and prints why on failure.
+bool writeFileIfChanged(const fs::path& path, std::string_view bytes);
+
+// True when `output` exists and is newer than every one of `inputs` (missing inputs count as new).
+bool isUpToDate(const fs::path& output, const std::vector<fs::path>& inputs);
+
+// Encodes straight-alpha RGBA8 pixels (rows top first) as a PNG with fixed settings and no time
+// stamp, so equal pixels give equal bytes.
+std::string encodePng(const uint8_t* rgba, int width, int height);
+
+}  // namespace assetgen
