@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 #include <freetype/tttables.h>
@@ -152,6 +153,8 @@ bool FontLibrary::Impl::ensureFontconfig() {
     if (!_fontconfigTried) {
         _fontconfigTried = true;
         _fontconfigReady = FcInit() == FcTrue;
+        // We keep no fontconfig objects, so its state can go at exit (and leak checkers stay quiet).
+        if (_fontconfigReady) std::atexit([] { FcFini(); });
         if (!_fontconfigReady) logAt(LogLevel::Error, "Font: fontconfig could not start; only font files can be used");
     }
     return _fontconfigReady;

@@ -307,12 +307,13 @@ void TextLayoutBuilder::emitLine(std::u32string_view p, uint32_t paraBegin, uint
     }
     // Visual order (rule L2): from the highest level down to the lowest odd one, reverse every
     // stretch of fragments at that level or above. Glyphs inside a fragment are already visual.
-    FriBidiLevel maxLevel = 0, minOdd = 255;
+    int maxLevel = 0, minLevel = 1000;
     for (const Fragment& f : fragments) {
-        maxLevel = std::max(maxLevel, f.level);
-        if (f.level & 1) minOdd = std::min(minOdd, f.level);
+        maxLevel = std::max(maxLevel, static_cast<int>(f.level));
+        minLevel = std::min(minLevel, static_cast<int>(f.level));
     }
-    for (int level = maxLevel; level >= minOdd && level > 0; --level) {
+    const int lowestOdd = (minLevel & 1) ? minLevel : minLevel + 1;
+    for (int level = maxLevel; level >= lowestOdd; --level) {
         for (size_t i = 0; i < fragments.size();) {
             if (fragments[i].level < level) { ++i; continue; }
             size_t j = i;

@@ -142,9 +142,9 @@ void TextRasterizer::rasterize(const TextLayout& layout, CoverageBitmap& out) {
         const int cy0 = std::max(0, -y0), cy1 = std::min(img.height, h - y0);
         for (int y = cy0; y < cy1; ++y) {
             const uint8_t* src = &img.pixels[static_cast<size_t>(y) * img.width];
-            uint8_t* dst = &out.pixels[static_cast<size_t>(y0 + y) * w + x0];
+            uint8_t* dst = &out.pixels[static_cast<size_t>(y0 + y) * w];
             for (int x = cx0; x < cx1; ++x)
-                if (src[x]) dst[x] = over(dst[x], src[x]);
+                if (src[x]) dst[x0 + x] = over(dst[x0 + x], src[x]);
         }
     }
     for (const Rect& r : layout.underlines()) fillRect(r, out);

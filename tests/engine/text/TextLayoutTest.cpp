@@ -220,6 +220,25 @@ TEST(TextLayoutTest, MixedLatinAndHebrewFollowTheParagraphDirection) {
     EXPECT_LT(glyphAt(TextLayout::create(hebrewFirst, ltr), 0)->x, glyphAt(TextLayout::create(hebrewFirst, ltr), 7)->x);
 }
 
+TEST(TextLayoutTest, NumbersAndExplicitEmbeddingsKeepTheirOrder) {
+    // "عدد 123": the number reads left to right and stands to the left of the Arabic word.
+    const std::string arabic = "\xD8\xB9\xD8\xAF\xD8\xAF 123";
+    const TextLayout l = TextLayout::create(arabic, style("Inter", kSize));
+    EXPECT_TRUE(l.lines()[0].rightToLeft);
+    EXPECT_LT(glyphAt(l, 7)->x, glyphAt(l, 8)->x);
+    EXPECT_LT(glyphAt(l, 8)->x, glyphAt(l, 9)->x);
+    EXPECT_LT(glyphAt(l, 9)->x, glyphAt(l, 0)->x);
+    // Right-to-left override (U+202E ... U+202C) reverses Latin letters.
+    const TextLayout over = TextLayout::create("\xE2\x80\xAE" "abc\xE2\x80\xAC", style("Inter", kSize));
+    EXPECT_GT(glyphAt(over, 3)->x, glyphAt(over, 4)->x);
+    EXPECT_GT(glyphAt(over, 4)->x, glyphAt(over, 5)->x);
+    // A left-to-right embedding inside Latin text (levels 0 and 2) changes nothing.
+    const TextLayout embed = TextLayout::create("a \xE2\x80\xAA" "b c\xE2\x80\xAC d", style("Inter", kSize));
+    EXPECT_LT(glyphAt(embed, 0)->x, glyphAt(embed, 5)->x);
+    EXPECT_LT(glyphAt(embed, 5)->x, glyphAt(embed, 7)->x);
+    EXPECT_LT(glyphAt(embed, 7)->x, glyphAt(embed, 12)->x);
+}
+
 struct AlignCase {
     TextHAlignment h;
     TextVAlignment v;
