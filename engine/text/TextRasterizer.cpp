@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include <freetype/ftoutln.h>
@@ -162,13 +163,19 @@ void TextRasterizer::rasterize(const TextLayout& layout, Color4B color, RgbaBitm
     out.width = scratch->width;
     out.height = scratch->height;
     out.pixels.resize(scratch->pixels.size() * 4);
-    for (size_t i = 0; i < scratch->pixels.size(); ++i) {
-        const unsigned a = (scratch->pixels[i] * color.a + 127u) / 255u;
-        uint8_t* px = &out.pixels[i * 4];
-        px[0] = static_cast<uint8_t>((color.r * a + 127u) / 255u);
-        px[1] = static_cast<uint8_t>((color.g * a + 127u) / 255u);
-        px[2] = static_cast<uint8_t>((color.b * a + 127u) / 255u);
-        px[3] = static_cast<uint8_t>(a);
+    // The premultiplied pixel of each coverage value, looked up rather than computed per pixel.
+    uint8_t table[256][4];
+    for (unsigned c = 0; c < 256; ++c) {
+        const unsigned a = (c * color.a + 127u) / 255u;
+        table[c][0] = static_cast<uint8_t>((color.r * a + 127u) / 255u);
+        table[c][1] = static_cast<uint8_t>((color.g * a + 127u) / 255u);
+        table[c][2] = static_cast<uint8_t>((color.b * a + 127u) / 255u);
+        table[c][3] = static_cast<uint8_t>(a);
+    }
+    uint8_t* px = out.pixels.data();
+    for (uint8_t c : scratch->pixels) {
+        std::memcpy(px, table[c], 4);
+        px += 4;
     }
 }
 
