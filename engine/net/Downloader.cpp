@@ -117,7 +117,11 @@ public:
 
     bool begin(CURL* easy) override {
         if (_task.requestURL.empty() || _task.storagePath.empty() || _task.storagePath.back() == '/') {
-            _invalid = true;
+            _invalid = "empty URL or storage path";
+            return false;
+        }
+        if (!detail::hasHttpScheme(_task.requestURL)) {
+            _invalid = "only http:// and https:// URLs are accepted";
             return false;
         }
         std::error_code ec;
@@ -167,9 +171,9 @@ private:
         DownloadOutcome o;
         long status = 0;
         if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (_invalid) {
+        if (!_invalid.empty()) {
             o.errorCode = Downloader::kErrorInvalidTask;
-            o.errorStr = "empty URL or storage path";
+            o.errorStr = _invalid;
         } else if (_fileErrno != 0) {
             o.errorCode = Downloader::kErrorFile;
             o.errorCodeInternal = _fileErrno;
@@ -270,7 +274,7 @@ private:
     char _errorBuffer[CURL_ERROR_SIZE] = {};
     int64_t _received = 0;
     long _badStatus = 0;
-    bool _invalid = false;
+    std::string _invalid;  // why begin() refused the task
     bool _overLimit = false;
     int _fileErrno = 0;
     std::string _fileWhat;

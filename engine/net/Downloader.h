@@ -42,7 +42,7 @@ public:
         kErrorNetwork = 1,      // CURLcode: no connection, time-out, cut transfer, refused redirect...
         kErrorHttpStatus = 2,   // the final HTTP status (not 2xx)
         kErrorFile = 3,         // errno: the folder, the temporary file or the rename failed
-        kErrorInvalidTask = 4,  // 0: empty URL or storage path
+        kErrorInvalidTask = 4,  // 0: empty URL or storage path, or a URL that is not http(s)://
     };
 
     explicit Downloader(const DownloaderHints& hints = {});

@@ -56,6 +56,10 @@ public:
     ~HttpTransfer() override { curl_slist_free_all(_headerList); }
 
     bool begin(CURL* easy) override {
+        if (!detail::hasHttpScheme(_request.url)) {
+            _refusal = "only http:// and https:// URLs are accepted";
+            return false;
+        }
         detail::applyCommonOptions(easy, _request.limits, _errorBuffer);
         curl_easy_setopt(easy, CURLOPT_URL, _request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
@@ -90,8 +94,9 @@ public:
             outcome->data = std::move(_body);
             outcome->header = std::move(_header);
         } else {
-            outcome->error = _overLimit ? "response body larger than " + std::to_string(_request.limits.maxBodyBytes) + " bytes"
-                                        : detail::describeFailure(result, _errorBuffer);
+            if (!_refusal.empty()) outcome->error = _refusal;
+            else if (_overLimit) outcome->error = "response body larger than " + std::to_string(_request.limits.maxBodyBytes) + " bytes";
+            else outcome->error = detail::describeFailure(result, _errorBuffer);
             logAt(LogLevel::Warning, "HttpClient: %s %s failed: %s", methodName(_request.type),
                   detail::urlForLog(_request.url).c_str(), outcome->error.c_str());
         }
@@ -140,6 +145,7 @@ private:
     std::vector<char> _body;
     std::vector<char> _header;
     bool _overLimit = false;
+    std::string _refusal;  // why begin() refused the request
 };
 
 HttpClient* s_instance = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/net/detail/CurlWorker.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -42,8 +44,19 @@ void applyCommonOptions(CURL* easy, const TransferLimits& limits, char* errorBuf
 }
 
 std::string describeFailure(CURLcode result, const char* errorBuffer) {
-    if (errorBuffer && errorBuffer[0]) return errorBuffer;
-    return curl_easy_strerror(result);
+    std::string text = curl_easy_strerror(result);
+    if (errorBuffer && errorBuffer[0] && text != errorBuffer) text += std::string(": ") + errorBuffer;
+    return text;
+}
+
+bool hasHttpScheme(const std::string& url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 std::string urlForLog(const std::string& url) {

@@ -40,8 +40,12 @@ struct TransferLimits {
 void applyCommonOptions(CURL* easy, const TransferLimits& limits, char* errorBuffer);
 constexpr long kMaxRedirects = 5;
 
-// The reason of a failed transfer: the error buffer when curl filled it, else curl's text.
+// The reason of a failed transfer: curl's text for the code, then the error buffer's details.
 std::string describeFailure(CURLcode result, const char* errorBuffer);
+
+// True when the URL names its scheme and that scheme is http or https (any case). URLs without a
+// scheme are refused rather than guessed.
+bool hasHttpScheme(const std::string& url);
 
 // The URL as it may appear in a log line: without user information, query and fragment, which
 // may carry secrets.
