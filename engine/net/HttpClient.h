@@ -26,7 +26,8 @@ public:
     static HttpClient* getInstance();   // created on first use, with its worker thread
     // Cancels every running and queued request, joins the worker and deletes the instance. No
     // callback runs afterwards, not even for completions already handed to the poster. A later
-    // getInstance() makes a fresh client with default settings.
+    // getInstance() makes a fresh client with default settings. May be called from a callback.
+    // The application calls it at exit, before the scheduler behind the poster goes away.
     static void destroyInstance();
 
     void send(HttpRequest* request);           // queued behind earlier requests

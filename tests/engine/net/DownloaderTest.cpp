@@ -255,8 +255,8 @@ TEST_F(DownloaderTest, CallbackMayReplaceItselfAndStartTheNextTask) {
         if (index == 3) return;
         const std::string name = "item" + std::to_string(index);
         downloader->onFileTaskSuccess = [&, name, index](const DownloadTask& task) {
-            order.push_back(name + "=" + task.identifier);
-            downloadNext(index + 1);  // replaces the callback that is running
+            downloadNext(index + 1);  // replaces the callback that is running...
+            order.push_back(name + "=" + task.identifier);  // ...which still reads its captures
         };
         downloader->onTaskProgress = nullptr;
         downloader->createDownloadFileTask(server.url("/small/" + name), (dir / name).string(), name);

@@ -349,4 +349,20 @@ TEST_F(HttpClientTest, DestroyInstanceCancelsWithoutCallbacks) {
     EXPECT_EQ(again.code, 200);
 }
 
+TEST_F(HttpClientTest, CallbackMayDestroyTheClient) {
+    Seen first, second;
+    auto req = request("/echo", first);
+    req->setResponseCallback([&first](HttpClient*, HttpResponse* response) {
+        HttpClient::destroyInstance();
+        first.code = response->getResponseCode();  // the response outlives the client it came from
+        ++first.calls;
+    });
+    HttpClient::getInstance()->send(req);
+    HttpClient::getInstance()->send(request("/hold", second));
+    ASSERT_TRUE(waitFor(first));
+    net_test::drainFor(200ms);
+    EXPECT_EQ(first.code, 200);
+    EXPECT_EQ(second.calls, 0);
+}
+
 }  // namespace

@@ -10,11 +10,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "engine/net/MainThread.h"
 
@@ -24,30 +28,35 @@ using namespace std::chrono_literals;
 
 class TestServer {
 public:
-    TestServer() = default;
+    TestServer() : _server(std::make_unique<httplib::Server>()) {}
+    // An https server with this certificate and key (PEM files).
+    TestServer(const std::string& certificate, const std::string& key)
+        : _server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())), _scheme("https") {}
     ~TestServer() { stop(); }
 
-    httplib::Server& routes() { return _server; }
+    httplib::Server& routes() { return *_server; }
 
     // Binds to 127.0.0.1 on a free port and serves on a thread of its own. False on failure.
     bool start() {
-        _port = _server.bind_to_any_port("127.0.0.1");
+        _port = _server->bind_to_any_port("127.0.0.1");
         if (_port <= 0) return false;
-        _thread = std::thread([this] { _server.listen_after_bind(); });
+        _thread = std::thread([this] { _server->listen_after_bind(); });
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        return _server.is_running();
+        while (!_server->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        return _server->is_running();
     }
 
     void stop() {
         release();
         if (_thread.joinable()) {
-            _server.stop();
+            _server->stop();
             _thread.join();
         }
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return _scheme + "://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
     // Handlers that hold their answer wait here until release() (or stop()), at most `limit`.
     void holdUntilReleased(std::chrono::milliseconds limit = 10000ms) {
@@ -61,7 +70,8 @@ public:
     }
 
 private:
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    std::string _scheme = "http";
     std::thread _thread;
     int _port = 0;
     std::mutex _mutex;
@@ -111,6 +121,35 @@ inline std::string patternBytes(size_t size, unsigned seed) {
         s[i] = static_cast<char>(x & 0xff);
     }
     return s;
+}
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key as PEM files. No CA trusts it,
+// so a verifying client must refuse the server. False on failure.
+inline bool writeSelfSignedCertificate(const std::string& certificatePath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    bool ok = key && cert;
+    if (ok) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        FILE* c = std::fopen(certificatePath.c_str(), "wb");
+        FILE* k = std::fopen(keyPath.c_str(), "wb");
+        ok = c && k && PEM_write_X509(c, cert) == 1 && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (c) std::fclose(c);
+        if (k) std::fclose(k);
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
 }
 
 }  // namespace net_test
