@@ -34,7 +34,7 @@ const char* methodName(HttpRequest::Type type) {
         case HttpRequest::Type::GET: return "GET";
         case HttpRequest::Type::POST: return "POST";
         case HttpRequest::Type::PUT: return "PUT";
-        case HttpRequest::Type::DELETE: return "DELETE";
+        case HttpRequest::Type::DEL: return "DELETE";
     }
     return "GET";
 }
@@ -77,7 +77,7 @@ public:
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.body.size()));
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);
                 break;
-            case HttpRequest::Type::DELETE: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+            case HttpRequest::Type::DEL: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
         }
         for (const std::string& line : _request.headers) _headerList = curl_slist_append(_headerList, line.c_str());
         // No "Expect: 100-continue" round trip before larger bodies.

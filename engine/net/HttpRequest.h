@@ -23,7 +23,8 @@ class HttpResponse;
 
 class HttpRequest : public Ref {
 public:
-    enum class Type { GET, POST, PUT, DELETE };
+    // DEL is HTTP DELETE (DELETE itself is a macro of <arpa/nameser_compat.h>, which httplib.h pulls in).
+    enum class Type { GET, POST, PUT, DEL };
     // Runs on the main thread with the client and the response (never null; its request is this).
     using ResponseCallback = std::function<void(HttpClient* client, HttpResponse* response)>;
 

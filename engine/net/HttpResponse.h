@@ -32,7 +32,8 @@ public:
     std::string getResponseHeaderValue(std::string_view name) const;
     const std::string& getErrorBuffer() const { return _error; }      // empty on success
 
-    // Filled by HttpClient on the main thread before the callback runs.
+    // Filled by HttpClient on the main thread before the callback runs (tests of callers may fill
+    // one by hand).
     void setResult(bool succeeded, long code, std::vector<char> data, std::vector<char> header,
                    std::string error);
 

@@ -53,6 +53,11 @@ protected:
             res.set_header("X-Got-Type", req.get_header_value("Content-Type"));
             res.set_content(req.body, "application/octet-stream");
         });
+        auto echoMethod = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + ":" + req.body, "text/plain");
+        };
+        r.Put("/method", echoMethod);
+        r.Delete("/method", echoMethod);
         r.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             res.set_content(res.status == 404 ? "missing" : "broken", "text/plain");
@@ -138,6 +143,24 @@ TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
     EXPECT_EQ(seen.code, 200);
     EXPECT_EQ(seen.body, body);
     EXPECT_NE(seen.header.find("application/json"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, PutSendsItsBodyAndDeleteNone) {
+    const struct { HttpRequest::Type type; const char* expected; } cases[] = {
+        {HttpRequest::Type::PUT, "PUT:payload"},
+        {HttpRequest::Type::DEL, "DELETE:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Seen seen;
+        auto req = request("/method", seen);
+        req->setRequestType(c.type);
+        req->setRequestData("payload");
+        HttpClient::getInstance()->send(req);
+        ASSERT_TRUE(waitFor(seen));
+        EXPECT_EQ(seen.code, 200);
+        EXPECT_EQ(seen.body, c.expected);
+    }
 }
 
 TEST_F(HttpClientTest, ErrorStatusesCompleteWithTheirCodeAndBody) {
