@@ -10,6 +10,7 @@
 // checker cannot follow; the sanitizers of the asan preset must leave both alone.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
 extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace testing_support {
 namespace {
