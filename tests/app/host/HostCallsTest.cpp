@@ -9,6 +9,15 @@
 
 namespace {
 
+// A string answer shown so that an empty one is visible ("[]"). Built by appending, not with
+// operator+, which trips a false -Wrestrict of GCC 12 in optimised builds.
+std::string bracketed(const std::string& text) {
+    std::string shown = "[";
+    shown += text;
+    shown += ']';
+    return shown;
+}
+
 // A host whose gallery answers a set value and which notes the order of events.
 class GalleryHost final : public HostBridge {
 public:
@@ -49,10 +58,10 @@ TEST(HostCalls, WithoutAHostEveryCallIsLoggedAndAnswersNothing) {
         {"canOpenApplication", [] { return std::to_string(canOpenApplication("com.example.app")); }},
         {"isDeviceTablet", [] { return std::to_string(isDeviceTablet()); }},
         {"isAppForeground", [] { return std::to_string(isForeground()); }},
-        {"getSystemVersion", [] { return "[" + getSystemVersion() + "]"; }},
-        {"getDeviceModel", [] { return "[" + getDeviceModel() + "]"; }},
-        {"getCurrentBuildVersion", [] { return "[" + getCurrentBuildVersion() + "]"; }},
-        {"getApplicationVersion", [] { return "[" + getApplicationVersion() + "]"; }},
+        {"getSystemVersion", [] { return bracketed(getSystemVersion()); }},
+        {"getDeviceModel", [] { return bracketed(getDeviceModel()); }},
+        {"getCurrentBuildVersion", [] { return bracketed(getCurrentBuildVersion()); }},
+        {"getApplicationVersion", [] { return bracketed(getApplicationVersion()); }},
         {"showRateMeDialog", [] { openNativeReviewDialog(); return std::string(); }},
         {"cancelLocalNotification", [] { hostCancelLocalNotification(1); return std::string(); }},
         {"manageNotifications", [] { manageNotification(); return std::string(); }},
