@@ -180,7 +180,7 @@ struct FileUtils::Impl {
     std::vector<std::string> searchPaths;
     mutable std::unordered_map<std::string, std::string> cache;   // name -> full path (hits only)
     mutable std::string writablePath;                            // "" until first asked for
-    mutable bool writableCreated = false;
+    mutable bool writableFailureLogged = false;
 
     // Caller holds the mutex.
     std::string resolveEntry(const std::string& path) const {
@@ -204,11 +204,11 @@ struct FileUtils::Impl {
     // Caller holds the mutex.
     const std::string& writable() const {
         if (writablePath.empty()) writablePath = defaultWritablePath();
-        if (!writableCreated) {
-            writableCreated = true;   // one attempt (and one log line) per path
-            if (!makeDirectories(writablePath, 0700))
-                logAt(LogLevel::Error, "FileUtils: cannot create the writable folder %s: %s", writablePath.c_str(),
-                      std::strerror(errno));
+        // Checked on every call, so a folder removed while running comes back; logged once per path.
+        if (!isDirectory(writablePath) && !makeDirectories(writablePath, 0700) && !writableFailureLogged) {
+            writableFailureLogged = true;
+            logAt(LogLevel::Error, "FileUtils: cannot create the writable folder %s: %s", writablePath.c_str(),
+                  std::strerror(errno));
         }
         return writablePath;
     }
@@ -515,7 +515,7 @@ void FileUtils::setWritablePath(const std::string& path) {
     if (!acceptablePath(path, "setWritablePath")) return;
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->writablePath = normalizeFolder(makeAbsolute(path));
-    _impl->writableCreated = false;
+    _impl->writableFailureLogged = false;
 }
 
 }  // namespace engine
