@@ -9,8 +9,8 @@
 // Behind it sits an AudioBackend: by default SDL2_mixer, opened lazily at the first play or
 // preload; when no audio device can be opened the engine logs it and uses the silent recording
 // backend instead, so a machine without sound still runs. Tests install the recording backend
-// themselves with setBackend. Main thread only. Failures: a log line with the prefix
-// "AudioEngine: " and -1, false or 0.
+// themselves with setBackend. Main thread only; call end() before SDL_Quit. Failures: a log line
+// with the prefix "AudioEngine: " and -1, false or 0.
 #include <functional>
 #include <memory>
 #include <string>
