@@ -15,7 +15,7 @@ std::optional<engine::SoundFileInfo> probe(const std::string& bytes) {
 }  // namespace
 
 TEST(SoundFileInfo, MeasuresWavFilesFromTheirChunks) {
-    struct Case { const char* what; WavSpec spec; double seconds; int rate, channels; };
+    struct Case { const char* what; WavLayout layout; double seconds; int rate, channels; };
     const Case cases[] = {
         {"8-bit mono", {8000, 1, 8, 4000}, 0.5, 8000, 1},
         {"16-bit stereo", {44100, 2, 16, 11025}, 0.25, 44100, 2},
@@ -26,7 +26,7 @@ TEST(SoundFileInfo, MeasuresWavFilesFromTheirChunks) {
         {"no samples", {22050, 1, 16, 0}, 0.0, 22050, 1},
     };
     for (const auto& c : cases) {
-        const auto info = probe(wav(c.spec));
+        const auto info = probe(wav(c.layout));
         ASSERT_TRUE(info) << c.what;
         EXPECT_EQ(info->format, SoundFormat::Wav) << c.what;
         EXPECT_DOUBLE_EQ(info->duration, c.seconds) << c.what;
@@ -68,7 +68,7 @@ TEST(SoundFileInfo, MeasuresMp3StreamsFromTheirFrames) {
 }
 
 TEST(SoundFileInfo, RefusesWhatItCannotMeasure) {
-    WavSpec noChannels;
+    WavLayout noChannels;
     noChannels.channels = 0;
     const std::string wavHeader = wav({});
     std::string dataFirst = "WAVE";

@@ -16,8 +16,8 @@ namespace sound_fixtures {
 inline void put16(std::string& s, uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); }
 inline void put32(std::string& s, uint32_t v) { put16(s, v & 0xFFFF); put16(s, v >> 16); }
 
-struct WavSpec {
-    WavSpec(int sampleRate_ = 44100, int channels_ = 1, int bitsPerSample_ = 16, int frames_ = 4410,
+struct WavLayout {
+    WavLayout(int sampleRate_ = 44100, int channels_ = 1, int bitsPerSample_ = 16, int frames_ = 4410,
             int formatTag_ = 1, std::string chunkBeforeData_ = "", int64_t declaredDataBytes_ = -1,
             int presentFrames_ = -1)
         : sampleRate(sampleRate_), channels(channels_), bitsPerSample(bitsPerSample_), frames(frames_),
@@ -42,26 +42,26 @@ inline std::string chunk(const std::string& id, const std::string& body) {
 }
 
 // A tone (or silence for 8-bit) so that a decoder has real samples to work on.
-inline std::string wav(const WavSpec& spec) {
-    const int blockAlign = spec.channels * spec.bitsPerSample / 8;
+inline std::string wav(const WavLayout& layout) {
+    const int blockAlign = layout.channels * layout.bitsPerSample / 8;
     std::string fmt;
-    put16(fmt, static_cast<uint32_t>(spec.formatTag));
-    put16(fmt, static_cast<uint32_t>(spec.channels));
-    put32(fmt, static_cast<uint32_t>(spec.sampleRate));
-    put32(fmt, static_cast<uint32_t>(spec.sampleRate * blockAlign));
+    put16(fmt, static_cast<uint32_t>(layout.formatTag));
+    put16(fmt, static_cast<uint32_t>(layout.channels));
+    put32(fmt, static_cast<uint32_t>(layout.sampleRate));
+    put32(fmt, static_cast<uint32_t>(layout.sampleRate * blockAlign));
     put16(fmt, static_cast<uint32_t>(blockAlign));
-    put16(fmt, static_cast<uint32_t>(spec.bitsPerSample));
-    const int frames = spec.presentFrames >= 0 ? spec.presentFrames : spec.frames;
+    put16(fmt, static_cast<uint32_t>(layout.bitsPerSample));
+    const int frames = layout.presentFrames >= 0 ? layout.presentFrames : layout.frames;
     std::string samples(static_cast<size_t>(frames) * blockAlign, '\0');
-    if (spec.bitsPerSample == 16 && spec.formatTag == 1)
-        for (int i = 0; i < frames * spec.channels; ++i) {
+    if (layout.bitsPerSample == 16 && layout.formatTag == 1)
+        for (int i = 0; i < frames * layout.channels; ++i) {
             const auto v = static_cast<int16_t>(8000 * std::sin(i * 0.05));
             samples[2 * i] = char(v & 0xFF);
             samples[2 * i + 1] = char((v >> 8) & 0xFF);
         }
-    const uint32_t declared = spec.declaredDataBytes >= 0 ? static_cast<uint32_t>(spec.declaredDataBytes)
+    const uint32_t declared = layout.declaredDataBytes >= 0 ? static_cast<uint32_t>(layout.declaredDataBytes)
                                                           : static_cast<uint32_t>(samples.size());
-    std::string body = "WAVE" + chunk("fmt ", fmt) + spec.chunkBeforeData + "data";
+    std::string body = "WAVE" + chunk("fmt ", fmt) + layout.chunkBeforeData + "data";
     put32(body, declared);
     body += samples;
     std::string file = "RIFF";
