@@ -42,16 +42,7 @@ Director::~Director() = default;
 
 void Director::teardown() {
     _nextScene = nullptr;
-    if (RefPtr<Scene> running = std::move(_runningScene)) {
-        _runningScene = nullptr;
-        if (running->isRunning()) {
-            running->onExitTransitionDidStart();
-            running->onExit();
-        }
-        running->cleanup();
-    }
-    for (auto& scene : _scenesStack) scene->cleanup();
-    _scenesStack.clear();
+    exitAndCleanUpScenes();
     _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);
     _actionManager->removeAllActions();
@@ -59,6 +50,22 @@ void Director::teardown() {
     _purgeHooks.clear();
     _view = nullptr;
     AutoreleasePool::current().clear();
+}
+
+void Director::exitAndCleanUpScenes() {
+    RefPtr<Scene> running = std::move(_runningScene);
+    _runningScene = nullptr;
+    if (running) {
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+    }
+    auto stack = std::move(_scenesStack);
+    _scenesStack.clear();
+    for (auto& scene : stack)
+        if (scene != running) scene->cleanup();
 }
 
 // --- scenes ------------------------------------------------------------------------------------
@@ -157,16 +164,7 @@ void Director::finishRun() {
     _endRequested = false;
     _ended = true;
     _nextScene = nullptr;
-    if (RefPtr<Scene> running = std::move(_runningScene)) {
-        _runningScene = nullptr;
-        if (running->isRunning()) {
-            running->onExitTransitionDidStart();
-            running->onExit();
-        }
-        running->cleanup();
-    }
-    for (auto& scene : _scenesStack) scene->cleanup();
-    _scenesStack.clear();
+    exitAndCleanUpScenes();
     stopAnimation();
     if (_view) _view->end();
 }

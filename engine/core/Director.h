@@ -100,6 +100,7 @@ private:
 
     void setNextScene();
     void finishRun();
+    void exitAndCleanUpScenes();
     void teardown();
     // Rendering seam: draws the running scene into the renderer (the render module fills this in; it
     // visits the running scene with the identity transform and flushes). Until then, nothing is drawn.
