@@ -13,6 +13,10 @@
 #include "engine/core/GLView.h"
 #include "engine/scene/Scene.h"
 
+namespace engine {
+class Renderer;
+}
+
 namespace engine_test {
 
 // A view with a frame size and no GL context; design resolution = frame (NO_BORDER), as the game uses.
@@ -56,6 +60,12 @@ class AutoreleaseTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::AutoreleasePool::current().clear(); }
 };
+
+// Node::visit takes a renderer that only drawable nodes use; plain nodes never touch it.
+inline engine::Renderer& unusedRenderer() {
+    alignas(16) static char storage[16];
+    return *reinterpret_cast<engine::Renderer*>(storage);
+}
 
 class DirectorTest : public ::testing::Test {
 protected:
