@@ -17,7 +17,9 @@
 // incoming scene gets onEnter and onEnterTransitionDidFinish. A TransitionScene calls those of its
 // two scenes itself. Popping the last scene ends the run: at the next frame the scene exits and is
 // cleaned up, the animation stops and the view's end() is called (hasEnded() is then true).
-// Main thread only.
+// Main thread only; the one exception is that workers may reach the scheduler of an existing director
+// for performFunctionInMainThread (getInstance() itself creates the director lazily, so the main
+// thread must have made it first, as application start-up does).
 #include <cstdint>
 #include <functional>
 #include <vector>

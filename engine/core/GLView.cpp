@@ -35,7 +35,23 @@ GLView* GLView::create(const std::string& viewName) {
     return view;
 }
 
-GLView::GLView() { _eventTouches.reserve(kMaxTouches); }
+GLView::GLView() {
+    for (auto& list : _eventTouches) list.reserve(kMaxTouches);
+}
+
+std::vector<Touch*>& GLView::scratchList(std::vector<Touch*>& overflow) {
+    std::vector<Touch*>& list = _dispatchDepth < kNesting ? _eventTouches[_dispatchDepth] : overflow;
+    list.clear();
+    return list;
+}
+
+void GLView::dispatch(EventTouch::EventCode code, std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    EventTouch event(code, touches);
+    ++_dispatchDepth;
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    --_dispatchDepth;
+}
 
 GLView::~GLView() = default;
 
@@ -109,7 +125,8 @@ int GLView::findSlot(intptr_t id) const {
 }
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-    _eventTouches.clear();
+    std::vector<Touch*> overflow;
+    std::vector<Touch*>& touches = scratchList(overflow);
     std::array<RefPtr<Touch>, kMaxTouches> held;  // a listener may cancel them during the dispatch
     for (int k = 0; k < count; ++k) {
         if (findSlot(ids[k]) >= 0) continue;  // already down: a lost end; keep the old touch
@@ -125,11 +142,9 @@ void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[
         _touches[slot] = touch;
         held[slot] = touch;
         _touchIds[slot] = ids[k];
-        _eventTouches.push_back(touch.get());
+        touches.push_back(touch.get());
     }
-    if (_eventTouches.empty()) return;
-    EventTouch event(EventTouch::EventCode::BEGAN, _eventTouches);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    dispatch(EventTouch::EventCode::BEGAN, touches);
 }
 
 void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
@@ -146,7 +161,8 @@ void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs
 
 void GLView::dispatchTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                              const float ys[]) {
-    _eventTouches.clear();
+    std::vector<Touch*> overflow;
+    std::vector<Touch*>& touches = scratchList(overflow);
     // Held for the dispatch: ending touches leave their slots before it, and a listener may cancel
     // the others meanwhile.
     std::array<RefPtr<Touch>, kMaxTouches> held;
@@ -155,12 +171,10 @@ void GLView::dispatchTouches(EventTouch::EventCode code, int count, const intptr
         if (slot < 0) continue;
         held[slot] = _touches[slot];
         held[slot]->updateLocation(convertFramePixelsToPoints(xs[k], ys[k]));
-        _eventTouches.push_back(held[slot].get());
+        touches.push_back(held[slot].get());
         if (code != EventTouch::EventCode::MOVED) _touches[slot] = nullptr;
     }
-    if (_eventTouches.empty()) return;
-    EventTouch event(code, _eventTouches);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    dispatch(code, touches);
 }
 
 void GLView::cancelAllTouches() {

@@ -96,6 +96,8 @@ private:
     void updateDesignResolution();
     void dispatchTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                          const float ys[]);
+    void dispatch(EventTouch::EventCode code, std::vector<Touch*>& touches);
+    std::vector<Touch*>& scratchList(std::vector<Touch*>& overflow);
     int findSlot(intptr_t id) const;
 
     std::string _viewName;
@@ -108,7 +110,11 @@ private:
 
     std::array<RefPtr<Touch>, kMaxTouches> _touches;  // null = free slot; slot index = touch id
     std::array<intptr_t, kMaxTouches> _touchIds{};
-    std::vector<Touch*> _eventTouches;                // scratch, reserved once
+    // Touch lists handed to the dispatcher, one per nesting level (a listener may cancel touches
+    // while a dispatch runs), reserved once so that dispatching allocates nothing.
+    static constexpr int kNesting = 4;
+    std::array<std::vector<Touch*>, kNesting> _eventTouches;
+    int _dispatchDepth = 0;
 };
 
 }  // namespace engine

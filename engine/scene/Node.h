@@ -134,8 +134,8 @@ public:
     Node* getParent() const { return _parent; }
     Scene* getScene() const;  // the scene at the root of this node's tree, or null
 
-    // Local z-order; setting it (even to the same value) also moves the node behind nothing among
-    // its equals: it becomes the newest arrival, so it draws in front of siblings of the same z.
+    // Local z-order. Setting it (even to the value it has) also makes the node the newest arrival, so
+    // it draws in front of (and gets touches before) siblings of the same z: "bring to front".
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     virtual void reorderChild(Node* child, int localZOrder);

@@ -184,3 +184,24 @@ TEST_F(DirectorTest, BackKeyAndEscapeAreTheSameKey) {
     EXPECT_EQ(keys[1], std::make_pair(EventKeyboard::KeyCode::KEY_BACK, false));
     EXPECT_EQ(keys[2].first, EventKeyboard::KeyCode::KEY_BACK);
 }
+
+TEST_F(DirectorTest, ListenerMayCancelAllTouchesWhileAMoveIsDispatched) {
+    Scene* scene = runScene();
+    std::vector<std::string> log;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [&](Touch* t, Event*) {
+        log.push_back("moved" + std::to_string(t->getID()));
+        view->cancelAllTouches();  // e.g. a popup opening under the finger
+    };
+    listener->onTouchCancelled = [&](Touch* t, Event*) { log.push_back("cancelled" + std::to_string(t->getID())); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    const intptr_t ids[2] = {5, 6};
+    const float xs[2] = {10, 20}, ys[2] = {10, 20};
+    view->handleTouchesBegin(2, ids, xs, ys);
+    view->handleTouchesMove(2, ids, xs, ys);
+    // The second finger was cancelled before its move came up, so it gets no move.
+    EXPECT_EQ(log, (std::vector<std::string>{"moved0", "cancelled0", "cancelled1"}));
+    view->handleTouchesEnd(2, ids, xs, ys);  // both are gone: ignored
+    EXPECT_EQ(log.size(), 3u);
+}
