@@ -125,6 +125,7 @@ int GLView::findSlot(intptr_t id) const {
 }
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (count <= 0 || !ids || !xs || !ys) return;
     std::vector<Touch*> overflow;
     std::vector<Touch*>& touches = scratchList(overflow);
     std::array<RefPtr<Touch>, kMaxTouches> held;  // a listener may cancel them during the dispatch
@@ -161,6 +162,7 @@ void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs
 
 void GLView::dispatchTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                              const float ys[]) {
+    if (count <= 0 || !ids || !xs || !ys) return;
     std::vector<Touch*> overflow;
     std::vector<Touch*>& touches = scratchList(overflow);
     // Held for the dispatch: ending touches leave their slots before it, and a listener may cancel

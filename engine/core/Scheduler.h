@@ -43,7 +43,8 @@ public:
     ~Scheduler() override;
 
     // Keyed entries. Scheduling a key the target already has replaces that entry's callback and
-    // timing (it starts again from now) and keeps one entry. A negative interval or delay counts as 0.
+    // timing (it starts again from now; its paused state stays) and keeps one entry. A negative
+    // interval or delay counts as 0.
     void schedule(SchedulerCallback callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(SchedulerCallback callback, void* target, float interval, bool paused,
