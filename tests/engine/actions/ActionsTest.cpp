@@ -104,6 +104,13 @@ std::vector<EndCase> endCases() {
         {"EaseSineInOutSequence", at({0, 0}),
          [] { return EaseSineInOut::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {0, 10}))); },
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 10)); }},
+        // Elastic time runs backwards and past the end; the sequence still ends exactly.
+        {"EaseElasticInOutSequence", at({0, 0}),
+         [] { return EaseElasticInOut::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {0, 10}))); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 10)); }},
+        {"EaseBackInSpawn", at({0, 0}),
+         [] { return EaseBackIn::create(Spawn::create(MoveBy::create(1.0f, {10, 0}), ScaleTo::create(0.5f, 3.0f))); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 0)); EXPECT_EQ(n->getScale(), 3.0f); }},
     };
 }
 
