@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -36,11 +38,19 @@ Director::Director()
       _eventDispatcher(makeRef<EventDispatcher>()) {
     ActionManager* actions = _actionManager;
     _scheduler->scheduleUpdate(actions, Scheduler::kPrioritySystem, false, [actions](float dt) { actions->update(dt); });
+    // Sound time follows the director's clock, so headless runs and tests stay deterministic.
+    _scheduler->scheduleUpdate(&_audioClockKey, Scheduler::kPrioritySystem, false,
+                               [](float dt) { AudioEngine::update(dt); });
+    // HTTP and download completions arrive through the run-on-main-thread queue.
+    Scheduler* scheduler = _scheduler;
+    net::setMainThreadPoster(
+        [scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
 }
 
 Director::~Director() = default;
 
 void Director::teardown() {
+    net::setMainThreadPoster(nullptr);  // the scheduler goes with this director
     _nextScene = nullptr;
     exitAndCleanUpScenes();
     _eventDispatcher->removeAllEventListeners();

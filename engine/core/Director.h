@@ -131,6 +131,7 @@ private:
     bool _displayStats = false;
 
     std::vector<std::function<void()>> _purgeHooks;
+    char _audioClockKey = 0;  // scheduler target of the audio clock update
 };
 
 }  // namespace engine
