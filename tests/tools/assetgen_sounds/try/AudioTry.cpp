@@ -1,6 +1,6 @@
 // assetgen_audio_try --out DIR [--fixture] [--jobs N] [--music-wav DIR]
 // Runs the sound, strings, font and archive steps and the required-files check into DIR;
-// --levels prints the level of every effect recipe; --music-wav also writes each piece of music as an uncompressed WAV, for listening and plots.
+// --effects-wav DIR writes the MP3 effects as WAV too; --levels prints the level of every effect recipe; --music-wav also writes each piece of music as an uncompressed WAV, for listening and plots.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/sounds/AudioFiles.h"
 #include "tools/assetgen/sounds/Effects.h"
+#include "tools/assetgen/sounds/SoundCatalogue.h"
 #include "tools/assetgen/sounds/Songs.h"
 #include "tools/assetgen/sounds/Sounds.h"
 #include "tools/assetgen/strings/Strings.h"
@@ -26,6 +27,17 @@ int main(int argc, char** argv) {
         else if (a == "--fixture") ctx.fixture = true;
         else if (a == "--jobs" && i + 1 < argc) ctx.jobs = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (a == "--music-wav" && i + 1 < argc) musicWav = argv[++i];
+        else if (a == "--effects-wav" && i + 1 < argc) {
+            // Every effect recipe, finished, as WAV (MP3 ones too), for listening and plots.
+            const std::filesystem::path dir = argv[++i];
+            for (const auto& e : assetgen::soundCatalogue()) {
+                if (e.kind != assetgen::SoundEntry::Kind::Effect || e.format != assetgen::SoundEntry::Format::Mp3) continue;
+                assetgen::SoundEntry wav = e;
+                wav.format = assetgen::SoundEntry::Format::Wav;
+                if (!assetgen::writeFileIfChanged(dir / (e.file + ".wav"), assetgen::renderSoundFile(wav, false))) return 1;
+            }
+            return 0;
+        }
         else if (a == "--levels") {
             // Peak and loudest-50-ms RMS of every effect before its final level is set.
             using namespace assetgen::audio;
