@@ -117,6 +117,21 @@ TEST(Sounds, MusicLoopsJoinWithoutASeam) {
     }
 }
 
+TEST(Sounds, MelodyNotationReadsNotesRestsAndLengths) {
+    using assetgen::audio::parseMelody;
+    const auto notes = parseMelody("C4/1 r/0.5 | F#5/0.5 Bb3/2", 4.0, 0.5f);
+    ASSERT_EQ(notes.size(), 3u);
+    const struct { double beat, beats; int midi; } expected[] = {{4.0, 1.0, 60}, {5.5, 0.5, 78}, {6.0, 2.0, 58}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(notes[i].beat, expected[i].beat);
+        EXPECT_DOUBLE_EQ(notes[i].beats, expected[i].beats);
+        EXPECT_EQ(notes[i].midi, expected[i].midi);
+        EXPECT_FLOAT_EQ(notes[i].velocity, 0.5f);
+    }
+    EXPECT_NEAR(assetgen::audio::midiToHz(69), 440.0, 1e-9);
+    for (const char* bad : {"H4/1", "C/1", "C4", "C4/x"}) EXPECT_ANY_THROW(parseMelody(bad)) << bad;
+}
+
 TEST(Sounds, RenderingTwiceGivesTheSameBytes) {
     for (const SoundEntry& e : assetgen::soundCatalogue()) {
         SCOPED_TRACE(e.file);

@@ -51,7 +51,6 @@ Samples whoosh(double seconds, double fromHz, double toHz, uint64_t seed, float 
     n.cutoffStart = fromHz;
     n.cutoffEnd = toHz;
     n.q = q;
-    n.band = NoiseBand::BandPass;
     n.seed = seed;
     n.gain = gain * 2.2f;  // a band-passed noise sits well below its input level
     return renderNoise(n);
@@ -79,7 +78,6 @@ Samples noiseTick(double seconds, double cutoffHz, uint64_t seed, float gain) {
     n.decay = 6.0 / seconds;
     n.cutoffStart = cutoffHz;
     n.q = 0.8;
-    n.band = NoiseBand::BandPass;
     n.seed = seed;
     n.gain = gain * 2.0f;
     return renderNoise(n);

@@ -73,7 +73,6 @@ Samples renderNote(Instrument instrument, double freq, double hold, float veloci
         n.decay = 30.0;
         n.cutoffStart = 6500.0;
         n.q = 0.9;
-        n.band = NoiseBand::BandPass;
         n.seed = static_cast<uint64_t>(random.uniform() * 1e15) + 1;
         n.gain = velocity;
         return renderNoise(n);

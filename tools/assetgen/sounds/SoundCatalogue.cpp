@@ -1,5 +1,8 @@
 #include "tools/assetgen/sounds/SoundCatalogue.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "tools/assetgen/sounds/AudioFiles.h"
 #include "tools/assetgen/sounds/EffectKit.h"
 #include "tools/assetgen/sounds/Effects.h"
@@ -59,20 +62,27 @@ const std::vector<SoundEntry>& soundCatalogue() {
 
 std::string renderSoundFile(const SoundEntry& entry, bool shortMusic) {
     audio::Samples samples;
-    if (entry.kind == Kind::Music) {
-        audio::Score score;
-        if (entry.recipe == "bg_menu") score = audio::menuSong();
-        else if (entry.recipe == "bg_game") score = audio::gameSong();
-        else if (entry.recipe == "intro/bg") score = audio::introSong();
-        else return {};
-        if (shortMusic) score = audio::firstBars(score, 2);
-        samples = audio::renderLoop(score, entry.peakDbfs);
-    } else {
-        const audio::Recipe recipe = audio::findEffectRecipe(entry.recipe);
-        if (!recipe) return {};
-        samples = recipe();
-        audio::finishEffect(samples, entry.loudnessDbfs, entry.peakDbfs);
+    try {
+        if (entry.kind == Kind::Music) {
+            audio::Score score;
+            if (entry.recipe == "bg_menu") score = audio::menuSong();
+            else if (entry.recipe == "bg_game") score = audio::gameSong();
+            else if (entry.recipe == "intro/bg") score = audio::introSong();
+            else return {};
+            if (shortMusic) score = audio::firstBars(score, 2);
+            samples = audio::renderLoop(score, entry.peakDbfs);
+        } else {
+            const audio::Recipe recipe = audio::findEffectRecipe(entry.recipe);
+            if (!recipe) return {};
+            samples = recipe();
+            audio::finishEffect(samples, entry.loudnessDbfs, entry.peakDbfs);
+        }
+    } catch (const std::exception& e) {
+        // A mistyped note or chord in a score.
+        std::fprintf(stderr, "assetgen: sounds: %s: %s\n", entry.file.c_str(), e.what());
+        return {};
     }
+    if (samples.empty()) return {};
     if (entry.format == Format::Wav) return audio::encodeWav(samples);
     return audio::encodeMp3(samples, entry.kind == Kind::Music ? kMusicKbps : kEffectKbps);
 }

@@ -32,7 +32,8 @@ struct SoundEntry {
 const std::vector<SoundEntry>& soundCatalogue();
 
 // Renders one entry into its file bytes (WAV or MP3). `shortMusic` cuts music to two bars (the
-// test fixture). Empty when the recipe is unknown or the encoder fails.
+// test fixture). Empty (with a message for a malformed score) when the recipe is unknown, a score
+// cannot be read or the encoder fails.
 std::string renderSoundFile(const SoundEntry& entry, bool shortMusic);
 
 }  // namespace assetgen

@@ -15,8 +15,7 @@ double softCeiling(double hz) { return 1.0 / (1.0 + (hz / 7000.0) * (hz / 7000.0
 
 double glideFrequency(const ToneSpec& s, double t) {
     if (s.freqEnd <= 0.0) return s.freq;
-    const double length = s.glideSeconds > 0.0 ? s.glideSeconds : s.duration;
-    double x = std::clamp(t / length, 0.0, 1.0);
+    double x = std::clamp(t / s.duration, 0.0, 1.0);
     if (s.glideShape != 1.0) x = 1.0 - std::pow(1.0 - x, s.glideShape);
     return s.freq * std::pow(s.freqEnd / s.freq, x);
 }
@@ -45,10 +44,7 @@ Samples renderTone(const ToneSpec& s) {
     }
     const bool glides = s.freqEnd > 0.0;
     const bool wobbles = s.vibratoHz > 0.0 && s.vibratoCents != 0.0;
-    const bool modulates = s.fmRatio > 0.0 && s.fmIndex > 0.0;
-    double modPhase = 0.0, fmIndex = s.fmIndex;
-    const double fmStep = std::exp(-s.fmDecay * dt);
-    if (!glides && !wobbles && !modulates) {
+    if (!glides && !wobbles) {
         // Steady pitch: each partial is a phasor turned by a fixed rotation per sample, which is
         // much cheaper than a sine call; it is renormalised now and then against rounding drift.
         std::vector<double> re(count, 1.0), im(count, 0.0), stepRe(count), stepIm(count);
@@ -85,17 +81,10 @@ Samples renderTone(const ToneSpec& s) {
             const double depth = s.vibratoCents * std::min(1.0, t / 0.15);
             f *= std::exp2(depth / 1200.0 * std::sin(kTwoPi * s.vibratoHz * t));
         }
-        double mod = 0.0;
-        if (modulates) {
-            mod = fmIndex * std::sin(modPhase);
-            fmIndex *= fmStep;
-            modPhase += kTwoPi * f * s.fmRatio * dt;
-            if (modPhase >= kTwoPi) modPhase -= kTwoPi;
-        }
         double v = 0.0;
         for (size_t p = 0; p < count; ++p) {
             const double pf = f * s.partials[p].ratio;
-            if (pf < kSampleRate * 0.45) v += partialGain[p] * softCeiling(pf) * std::sin(phases[p] + mod);
+            if (pf < kSampleRate * 0.45) v += partialGain[p] * softCeiling(pf) * std::sin(phases[p]);
             partialGain[p] *= partialStep[p];
             phases[p] += kTwoPi * pf * dt;
             if (phases[p] >= kTwoPi) phases[p] -= kTwoPi;
@@ -119,9 +108,8 @@ Samples renderNoise(const NoiseSpec& s) {
         const double x = lastT > 0.0 ? t / lastT : 0.0;
         const double cutoff = s.cutoffStart * std::pow(end / s.cutoffStart, x);
         const auto o = filter.process(static_cast<float>(random.bipolar()), cutoff, s.q);
-        float v = s.band == NoiseBand::LowPass ? o.low : s.band == NoiseBand::HighPass ? o.high : o.band;
         // A second, gentle low-pass above the band steepens its top: an airy swish, not a hiss.
-        if (s.band != NoiseBand::HighPass) v = smoother.process(v, cutoff * 2.0, 0.6).low;
+        const float v = smoother.process(o.band, cutoff * 2.0, 0.6).low;
         out[i] = static_cast<float>(v * envelopeAt(t, lastT, s.attack, s.release, s.decay) * s.gain);
     }
     return out;

@@ -1,6 +1,6 @@
 #pragma once
-// The two sound sources every recipe is built from: an additive/FM tone with a pitch glide and a
-// smooth envelope, and a filtered noise burst with a sweeping cutoff. Both start and end at zero.
+// The two sound sources every recipe is built from: an additive tone with a pitch glide and a
+// smooth envelope, and a band-passed noise burst with a sweeping centre. Both start and end at zero.
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +16,7 @@ struct Partial {
 
 struct ToneSpec {
     double freq = 440.0;        // Hz at the start
-    double freqEnd = 0.0;       // Hz reached after the glide; 0 means no glide
-    double glideSeconds = 0.0;  // length of the glide; 0 means the whole duration
+    double freqEnd = 0.0;       // Hz reached at the end (a glide over the whole tone); 0: none
     double glideShape = 1.0;    // 1 even in pitch; > 1 fast at first, then settling (ease-out)
     double duration = 0.2;      // s, release included
     double attack = 0.005;      // s, raised-cosine rise from zero
@@ -26,9 +25,6 @@ struct ToneSpec {
     std::vector<Partial> partials{{1.0, 1.0, 0.0}};
     double vibratoHz = 0.0;     // pitch wobble rate
     double vibratoCents = 0.0;  // pitch wobble depth
-    double fmRatio = 0.0;       // modulator frequency as a multiple of the tone's (0: no FM)
-    double fmIndex = 0.0;       // modulation index at the onset
-    double fmDecay = 0.0;       // 1/s decay of the modulation index (softens the tone over time)
     float gain = 1.0f;
 };
 
@@ -36,23 +32,20 @@ struct ToneSpec {
 // Partials are rolled off gently above 7 kHz.
 Samples renderTone(const ToneSpec& spec);
 
-enum class NoiseBand { LowPass, BandPass, HighPass };
-
 struct NoiseSpec {
     double duration = 0.2;       // s, release included
     double attack = 0.01;        // s
     double release = 0.05;       // s
     double decay = 0.0;          // 1/s exponential amplitude decay
-    double cutoffStart = 1000.0; // Hz at the start
+    double cutoffStart = 1000.0; // band centre in Hz at the start
     double cutoffEnd = 0.0;      // Hz at the end (exponential sweep); 0 keeps cutoffStart
-    double q = 0.7;
-    NoiseBand band = NoiseBand::BandPass;
+    double q = 0.7;              // band width: higher is narrower
     uint64_t seed = 1;
     float gain = 1.0f;
 };
 
-// White noise through the band's filter (low and band passes get a second low-pass at twice the
-// cutoff, so the top falls off steeply).
+// White noise through a band-pass and a second low-pass at twice the centre, so the top of the
+// band falls off steeply.
 Samples renderNoise(const NoiseSpec& spec);
 
 // The smooth envelope both sources use: raised-cosine attack, exponential decay, raised-cosine
