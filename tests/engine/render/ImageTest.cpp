@@ -104,6 +104,8 @@ struct FormatCase {
     Color4B expected;                // as RGBA8 straight
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class PngColourTypes : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(PngColourTypes, DecodeToRgba8) {

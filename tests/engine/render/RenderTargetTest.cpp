@@ -87,6 +87,10 @@ struct SizeCase {
     int pixelsWide, pixelsHigh;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.widthPoints << "x" << c.heightPoints << " at " << c.factor;
+}
+
 class RenderTargetSize : public RenderTargetTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(RenderTargetSize, PixelsArePointsTimesTheFactorTruncated) {

@@ -75,6 +75,8 @@ struct BlendCase {
     BlendFunc blend;
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+
 class BlendArithmetic : public ::testing::TestWithParam<BlendCase> {};
 
 constexpr BlendFunc kMasked{GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
@@ -154,6 +156,8 @@ struct TintCase {
     uint8_t opacity;
 };
 
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+
 class TintAndOpacity : public ::testing::TestWithParam<TintCase> {};
 
 // The fragment is premultiplied texel × premultiplied (tint, opacity), drawn over transparent black.
@@ -216,6 +220,8 @@ struct BatchCase {
     const char* sequence;
     uint64_t drawCalls;
 };
+
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << '"' << c.sequence << '"'; }
 
 class Batching : public ::testing::TestWithParam<BatchCase> {};
 
