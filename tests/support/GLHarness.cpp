@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace testing_support {
 
@@ -18,6 +19,7 @@ GLHarness::GLHarness(int width, int height) : _width(width), _height(height) {
 
 GLHarness::~GLHarness() {
     // Cached textures are GL objects of this context: free them while it is current.
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
     _renderer.reset();
     _context.reset();
