@@ -3,18 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -22,39 +15,6 @@ namespace {
 
 // Larger images are refused before any allocation: a corrupt header must not ask for gigabytes.
 constexpr uint32_t kMaxSide = 16384;
-
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        logAt(LogLevel::Error, "Image: cannot create a temporary file for %s: %s", path.c_str(),
-              std::strerror(errno));
-        return false;
-    }
-    size_t written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    // mkstemp makes the file 0600; a saved image is an ordinary user file.
-    ok = ok && ::chmod(tmp.c_str(), 0644) == 0;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        logAt(LogLevel::Error, "Image: cannot write %s: %s", path.c_str(),
-              std::strerror(errno ? errno : savedErrno));
-        ::unlink(tmp.c_str());
-    }
-    return ok;
-}
 
 }  // namespace
 
@@ -67,14 +27,12 @@ Image::Image(int width, int height, bool premultipliedAlpha) {
 }
 
 bool Image::initWithImageFile(const std::string& path) {
-    // FileUtils will supply the bytes (search paths, archives) once it exists; a full path for now.
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logAt(LogLevel::Warning, "Image: cannot open %s", path.c_str());
-        *this = Image();
+    *this = Image();
+    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+        logAt(LogLevel::Warning, "Image: no file %s", path.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (!initWithImageData(bytes.data(), bytes.size())) {
         logAt(LogLevel::Warning, "Image: cannot decode %s", path.c_str());
         return false;
@@ -165,7 +123,11 @@ bool Image::saveToFile(const std::string& path) const {
         logAt(LogLevel::Error, "Image: nothing written to %s", path.c_str());
         return false;
     }
-    return writeFileAtomically(path, bytes);
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, path)) {
+        logAt(LogLevel::Error, "Image: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 Color4B Image::getPixel(int x, int y) const {

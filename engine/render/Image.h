@@ -38,15 +38,16 @@ public:
     // A width × height image of transparent black (empty when either side is not positive).
     Image(int width, int height, bool premultipliedAlpha = false);
 
-    // Decodes a PNG file of any colour type and depth into RGBA8 with straight alpha.
+    // Decodes a PNG file of any colour type and depth into RGBA8 with straight alpha. The name goes
+    // through FileUtils' search paths.
     [[nodiscard]] bool initWithImageFile(const std::string& path);
     [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size);
     // Takes over `pixels` (width · height · 4 bytes, top row first).
     [[nodiscard]] bool initWithRawData(std::vector<uint8_t> pixels, int width, int height,
                                        bool premultipliedAlpha);
 
-    // Writes a PNG with straight alpha, atomically: a temporary file in the same folder is written,
-    // flushed to disk and renamed over `path`, so a crash never leaves a half-written file.
+    // Writes a PNG with straight alpha through FileUtils: atomically (a crash never leaves a
+    // half-written file), a relative path under the writable directory.
     [[nodiscard]] bool saveToFile(const std::string& path) const;
     // The PNG bytes that saveToFile would write (empty on failure).
     std::vector<uint8_t> encodePNG() const;

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -10,12 +11,18 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+std::string TextureCache::keyFor(const std::string& name) const {
+    if (_textures.count(name) || !FileUtils::getInstance()->isFileExist(name)) return name;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    return full.empty() ? name : full;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
         logAt(LogLevel::Warning, "TextureCache: empty file name");
         return nullptr;
     }
-    const std::string key = keyForPath(path);
+    const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
     Image image;
     if (!image.initWithImageFile(key)) {
@@ -44,11 +51,11 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
-    auto it = _textures.find(keyForPath(key));
+    auto it = _textures.find(keyFor(key));
     return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(keyForPath(key)); }
+void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(keyFor(key)); }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (texture == nullptr) return;

@@ -1,5 +1,6 @@
 #pragma once
-// Textures loaded from image files, shared by key (the image's full path).
+// Textures loaded from image files, shared by key: the image's full path (names go through
+// FileUtils' search paths, so "a.png" and its full path are the same texture).
 //
 // The cache holds one reference to each texture; sprites hold their own. `removeUnusedTextures`
 // drops the textures that only the cache still holds. Main thread only, like every GL object.
@@ -34,8 +35,8 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
 
 private:
-    // The key of a file name. Full paths are used as they stand; FileUtils resolves names later.
-    static std::string keyForPath(const std::string& path) { return path; }
+    // The key of a name: itself when cached under it, else its full path when the file exists.
+    std::string keyFor(const std::string& name) const;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
 };

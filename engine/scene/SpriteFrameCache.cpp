@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -48,6 +49,12 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+std::string SpriteFrameCache::fullPath(const std::string& path) {
+    if (!FileUtils::getInstance()->isFileExist(path)) return path;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
 SpriteFrameCache& SpriteFrameCache::getInstance() {
     static SpriteFrameCache cache;
     return cache;
@@ -66,8 +73,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
 bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture) {
     const std::string path = fullPath(plistPath);
     if (_loadedFiles.count(path)) return true;
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        logAt(LogLevel::Warning, "SpriteFrameCache: no file %s", plistPath.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         logAt(LogLevel::Warning, "SpriteFrameCache: cannot read %s: %s", plistPath.c_str(), parsed.description());
         return false;

@@ -43,8 +43,8 @@ private:
         std::string file;   // the plist that added it; empty for addSpriteFrame
     };
     bool load(const std::string& plistPath, Texture2D* texture);
-    // FileUtils will resolve names through search paths; full paths for now.
-    static std::string fullPath(const std::string& path) { return path; }
+    // The full path of a plist name (FileUtils' search paths), or the name when there is no such file.
+    static std::string fullPath(const std::string& path);
 
     std::unordered_map<std::string, Entry> _frames;
     std::unordered_set<std::string> _loadedFiles;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/LogCapture.h"
@@ -146,4 +147,15 @@ TEST_F(TextureCacheTest, ImagesCanBeCachedUnderAKey) {
     Texture2D* replaced = cache.addImage(image, "generated");
     EXPECT_EQ(cache.getTextureForKey("generated"), replaced);
     EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, NamesGoThroughTheSearchPathsToTheSameTexture) {
+    engine::FileUtils::getInstance()->addSearchPath(dir.path());
+    Texture2D* byName = cache.addImage("green.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache.addImage(dir.file("green.png")), byName);
+    EXPECT_EQ(cache.getTextureForKey("green.png"), byName);
+    cache.removeTextureForKey("green.png");
+    EXPECT_EQ(cache.getTextureForKey(dir.file("green.png")), nullptr);
+    engine::FileUtils::destroyInstance();   // forget the search path
 }
