@@ -112,11 +112,13 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelAllTouches();
                     _mouseDown = false;
-                    if (_visibilityHandler) _visibilityHandler(false);
+                    if (_visible && _visibilityHandler) _visibilityHandler(false);
+                    _visible = false;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (_visibilityHandler) _visibilityHandler(true);
+                    if (!_visible && _visibilityHandler) _visibilityHandler(true);
+                    _visible = true;
                     break;
                 default: break;
             }

@@ -37,7 +37,8 @@ public:
     Renderer* getRenderer() override;
 
     SDL_Window* getWindow() const { return _window; }
-    // Called from pollEvents when the window is minimised or shown again (the host pauses the game).
+    // Called from pollEvents when the window is minimised or hidden, and when it is shown again
+    // (only on a change; the host pauses and resumes the game there).
     void setVisibilityHandler(std::function<void(bool visible)> handler) { _visibilityHandler = std::move(handler); }
 
 private:
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     bool _shouldClose = false;
     bool _mouseDown = false;
+    bool _visible = true;
     std::function<void(bool)> _visibilityHandler;
 };
 
