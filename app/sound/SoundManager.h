@@ -10,7 +10,7 @@
 
 class SoundManager {
 public:
-    enum SoundType { Music = 0, Effect = 1 };   // any value but Music counts as Effect
+    enum SoundType : int { Music = 0, Effect = 1 };   // any value but Music counts as Effect
     struct Mode { int value = 0; };             // opaque configuration; nothing in it is read
 
     static void configure(const Mode& mode);    // at most 32 sounds at once
