@@ -3,6 +3,8 @@
 // director is stepped with a fixed dt.
 #include "app/GameApplication.h"
 
+#include "app/ApplicationEntry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,5 +298,15 @@ TEST_F(GameApplicationTest, ConstantsAndTheSharedInstance) {
         EXPECT_EQ(paths[paths.size() - 2], tmp / "assets/first/");
         EXPECT_EQ(paths.back(), tmp / "assets/second/");
     }
+    EXPECT_EQ(ZanzoApplication::getInstance(), nullptr);
+}
+
+TEST_F(GameApplicationTest, TheEntryKeepsOneApplicationObject) {
+    GameApplication* first = createApplication();
+    EXPECT_EQ(ZanzoApplication::getInstance(), first);
+    GameApplication* second = createApplication();
+    EXPECT_EQ(ZanzoApplication::getInstance(), second);
+    EXPECT_EQ(engine::Application::getInstance(), second);
+    destroyApplication();
     EXPECT_EQ(ZanzoApplication::getInstance(), nullptr);
 }
