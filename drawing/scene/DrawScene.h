@@ -171,6 +171,7 @@ protected:
 
 private:
     void initBrushes();
+    void startStampStroke(int region, engine::Touch* touch, const std::string& stamp);
     // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
     static engine::Sprite* canvasSprite(Canvas* canvas);
     void commitOrder();   // committed canvases at 20 + their index
