@@ -1,0 +1,210 @@
+// The skeleton node: loading through the file utilities (load errors throw), drawing region
+// attachments with slot colours and the node's tint, counter-clockwise bone angles on screen, the
+// bounding box in parent space, and events through the node's scheduled update.
+#include "engine/fx/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/support/GLHarness.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+using testing_support::GLHarness;
+using testing_support::pixelNear;
+using testing_support::RenderScratchDir;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+
+// A 32 × 16 page: "box" (20 × 10 at the top-left) opaque red, the rest transparent.
+// The "box" attachment is centred 10 units right of the root bone, so it covers x 0..20, y −5..5
+// of the skeleton; "turn" holds the root turned 90° counter-clockwise, which moves it above.
+const char* kAtlas = "page.png\nsize: 32,16\nfilter: Nearest,Nearest\nbox\n  xy: 0, 0\n  size: 20, 10\n";
+const char* kJson = R"({
+  "bones": [{ "name": "root" }],
+  "slots": [{ "name": "box", "bone": "root", "attachment": "box" }],
+  "skins": { "default": { "box": { "box": { "x": 10, "width": 20, "height": 10 } } } },
+  "events": { "sound": {}, "end": {} },
+  "animations": {
+    "fade": {
+      "slots": { "box": { "color": [ { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ffffff00" } ] } },
+      "events": [ { "time": 0.5, "name": "sound", "string": "pop" }, { "time": 1, "name": "end" } ]
+    },
+    "turn": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 90 } ] } } }
+  }
+})";
+
+class SkeletonFiles {
+public:
+    explicit SkeletonFiles(bool withPage = true) {
+        if (withPage) {
+            Image page(32, 16);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 20; ++x) page.setPixel(x, y, kRed);
+            EXPECT_TRUE(page.saveToFile(dir.file("page.png")));
+        }
+        EXPECT_TRUE(FileUtils::getInstance()->writeStringToFile(kAtlas, dir.file("node.atlas")));
+        EXPECT_TRUE(FileUtils::getInstance()->writeStringToFile(kJson, dir.file("node.json")));
+    }
+    std::string file(const std::string& name) const { return dir.file(name); }
+    SkeletonAnimation* create(float scale = 1) const {
+        return SkeletonAnimation::createWithJsonFile(file("node.json"), file("node.atlas"), scale);
+    }
+
+private:
+    RenderScratchDir dir;
+};
+
+class SkeletonAnimationDrawTest : public engine_test::AutoreleaseTest {
+protected:
+    Image drawAt(Node* node, Vec2 position) {
+        node->setPosition(position);
+        node->visit(gl.renderer(), AffineTransform::identity(), 0);
+        return gl.readScreen();
+    }
+
+    GLHarness gl{64, 64};
+    SkeletonFiles files;
+};
+
+}  // namespace
+
+TEST(SkeletonAnimationLoad, LoadErrorsThrow) {
+    SkeletonFiles files(false);
+    const std::string bad = files.file("bad.json");
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("{\"bones\": [", bad));
+    struct Case {
+        const char* name;
+        std::string json, atlas;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"missing skeleton", files.file("none.json"), files.file("node.atlas"), "file not found"},
+        {"missing atlas", files.file("node.json"), files.file("none.atlas"), "file not found"},
+        {"malformed skeleton", bad, files.file("node.atlas"), "malformed JSON"},
+        {"a skeleton given as the atlas", files.file("node.json"), files.file("node.json"), "Skeleton atlas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            SkeletonAnimation::createWithJsonFile(c.json, c.atlas, 1);
+            ADD_FAILURE() << "no load error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SkeletonAnimationDrawTest, DrawsTheAttachmentWhereTheSkeletonPutsIt) {
+    ASSERT_TRUE(gl.ok());
+    SkeletonAnimation* node = files.create();
+    const Image screen = drawAt(node, {20, 32});  // box over x 20..40, y 27..37
+    EXPECT_TRUE(pixelNear(screen, 21, 32, kRed));
+    EXPECT_TRUE(pixelNear(screen, 39, 36, kRed));
+    EXPECT_TRUE(pixelNear(screen, 18, 32, kClear));
+    EXPECT_TRUE(pixelNear(screen, 41, 32, kClear));
+    EXPECT_TRUE(pixelNear(screen, 30, 38, kClear));
+}
+
+TEST_F(SkeletonAnimationDrawTest, BoneAnglesTurnCounterClockwiseOnScreen) {
+    ASSERT_TRUE(gl.ok());
+    SkeletonAnimation* node = files.create();
+    ASSERT_NE(node->setAnimation(0, "turn", false), nullptr);
+    const Image screen = drawAt(node, {32, 20});  // box over x 27..37, y 20..40: above the node
+    EXPECT_TRUE(pixelNear(screen, 32, 38, kRed));
+    EXPECT_TRUE(pixelNear(screen, 32, 18, kClear));
+    EXPECT_TRUE(pixelNear(screen, 39, 30, kClear));
+}
+
+TEST_F(SkeletonAnimationDrawTest, SlotColourAndNodeTintMultiplyPremultiplied) {
+    ASSERT_TRUE(gl.ok());
+    struct Case {
+        const char* name;
+        float fadeTime;
+        Color3B color;
+        uint8_t opacity;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {"plain", 0, Color3B::WHITE, 255, kRed},
+        {"half faded slot", 0.5f, Color3B::WHITE, 255, {128, 0, 0, 128}},
+        {"half opacity node", 0, Color3B::WHITE, 128, {128, 0, 0, 128}},
+        {"grey tint", 0, {128, 128, 128}, 255, {128, 0, 0, 255}},
+        {"faded out", 1, Color3B::WHITE, 255, kClear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gl.renderer().clear({0, 0, 0, 0});
+        SkeletonAnimation* node = files.create();
+        node->setAnimation(0, "fade", false);
+        node->update(c.fadeTime);
+        node->setColor(c.color);
+        node->setOpacity(c.opacity);
+        const Image screen = drawAt(node, {20, 32});
+        EXPECT_TRUE(pixelNear(screen, 30, 32, c.expected, 1));
+    }
+}
+
+TEST_F(SkeletonAnimationDrawTest, BoundingBoxIsInParentSpace) {
+    SkeletonAnimation* node = files.create();
+    node->setPosition(32, 32);
+    node->setScale(2);
+    const Rect box = node->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 32);
+    EXPECT_FLOAT_EQ(box.origin.y, 22);
+    EXPECT_FLOAT_EQ(box.size.width, 40);
+    EXPECT_FLOAT_EQ(box.size.height, 20);
+
+    node->setAnimation(0, "turn", false);  // the pose follows at once, before any update
+    const Rect turned = node->getBoundingBox();
+    EXPECT_NEAR(turned.origin.x, 22, 1e-4f);
+    EXPECT_NEAR(turned.origin.y, 32, 1e-4f);
+    EXPECT_NEAR(turned.size.height, 40, 1e-4f);
+}
+
+TEST_F(SkeletonAnimationDrawTest, ScaleShrinksTheSkeleton) {
+    ASSERT_TRUE(gl.ok());
+    SkeletonAnimation* node = files.create(0.5f);
+    const Image screen = drawAt(node, {20, 32});  // box over x 20..30, y 29.5..34.5
+    EXPECT_TRUE(pixelNear(screen, 25, 32, kRed));
+    EXPECT_TRUE(pixelNear(screen, 32, 32, kClear));
+}
+
+class SkeletonAnimationUpdateTest : public engine_test::DirectorTest {};
+
+TEST_F(SkeletonAnimationUpdateTest, EventsArriveThroughTheScheduledUpdateAndTheListenerMayRemoveTheNode) {
+    testing_support::LogCapture log;
+    SkeletonFiles files(false);  // no page texture: logged, nothing drawn, the animation still runs
+    engine::Scene* scene = runScene();
+    RefPtr<SkeletonAnimation> node = files.create();
+    EXPECT_TRUE(log.contains("could not be loaded"));
+    std::vector<std::string> events;
+    node->setEventListener([&](int track, const std::string& name, const std::string& value) {
+        events.push_back(std::to_string(track) + ":" + name + ":" + value);
+        if (name == "end") node->removeFromParent();
+    });
+    node->setAnimation(2, "fade", false);
+    scene->addChild(node);
+    step(1, 0.25f);  // the first frame after adding already moves the animation on
+    EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
+    step(1, 0.25f);  // 0.5 s
+    EXPECT_EQ(events, (std::vector<std::string>{"2:sound:pop"}));
+    step(2, 0.25f);  // 1.0 s: "end", and the listener removes the node
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(events.back(), "2:end:");
+    EXPECT_EQ(node->getParent(), nullptr);
+    step(4, 0.25f);
+    EXPECT_EQ(events.size(), 2u);
+
+    node->clearTracks();
+    EXPECT_EQ(node->getCurrent(2), nullptr);
+}
