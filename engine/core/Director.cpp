@@ -12,6 +12,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -195,9 +196,15 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::current().clear();
 }
 
+Renderer* Director::getRenderer() const { return _view ? _view->getRenderer() : nullptr; }
+
 void Director::drawScene() {
-    // Rendering is added by the render module: clear the frame, visit _runningScene into the
-    // renderer with the identity transform, flush. Nothing is drawn until then.
+    Renderer* renderer = getRenderer();
+    if (renderer == nullptr) return;
+    renderer->clear(Color4F(0, 0, 0, 1));
+    if (_runningScene) _runningScene->visit(*renderer, AffineTransform::identity(), 0);
+    renderer->flush();
+    renderer->endFrame();
 }
 
 void Director::startAnimation() { _animating = true; }

@@ -32,6 +32,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Renderer;
 class Scene;
 class Scheduler;
 
@@ -71,6 +72,7 @@ public:
     // --- display ---
     void setOpenGLView(GLView* view);  // retained; null detaches
     GLView* getOpenGLView() const { return _view; }
+    Renderer* getRenderer() const;  // the view's renderer; null without a view or GL context
     // Texture pixels per point (see docs/engine-overview.md). Non-positive values are refused.
     void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return _contentScaleFactor; }
@@ -104,8 +106,8 @@ private:
     void finishRun();
     void exitAndCleanUpScenes();
     void teardown();
-    // Rendering seam: draws the running scene into the renderer (the render module fills this in; it
-    // visits the running scene with the identity transform and flushes). Until then, nothing is drawn.
+    // Clears the default target to opaque black, visits the running scene into the renderer with the
+    // identity transform and flushes; the renderer's frame counters end with it.
     void drawScene();
 
     RefPtr<Scheduler> _scheduler;

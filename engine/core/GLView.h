@@ -38,6 +38,8 @@ enum class ResolutionPolicy {
     UNKNOWN,
 };
 
+class Renderer;
+
 class GLView : public Ref {
 public:
     static constexpr int kMaxTouches = 10;
@@ -58,6 +60,9 @@ public:
     virtual void pollEvents() = 0;
     virtual bool windowShouldClose() = 0;
     virtual void end() = 0;  // the director's run has ended: close the window / leave the loop
+    // The renderer that draws into this view, its default target in step with the frame size and
+    // resolution policy; null when the view has no GL context.
+    virtual Renderer* getRenderer() { return nullptr; }
 
     virtual void setFrameSize(float width, float height);  // pixels; re-applies the policy
     Size getFrameSize() const { return _frameSize; }

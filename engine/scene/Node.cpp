@@ -591,6 +591,11 @@ uint32_t Node::processParentFlags(const AffineTransform& parentToWorld, uint32_t
     return flags;
 }
 
+void Node::visit() {
+    if (Renderer* renderer = Director::getInstance()->getRenderer())
+        visit(*renderer, AffineTransform::identity(), 0);
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentToWorld, parentFlags);

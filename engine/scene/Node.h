@@ -201,6 +201,10 @@ public:
     // --- drawing seam ---
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint32_t parentFlags);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint32_t flags) {}
+    // Visits into the director's renderer with the identity as parent-to-world: what drawing into a
+    // begun render texture does (`canvas->begin(); node->visit(); canvas->end();`). Nothing
+    // without a renderer.
+    void visit();
     // The node-to-world transform computed by the last visit.
     const AffineTransform& getVisitedNodeToWorldTransform() const { return _visitedNodeToWorld; }
 
