@@ -84,4 +84,7 @@ public:
     engine::Node* getBigButton(const std::string& name) const;
     engine::Node* getToolsPopup() const;
     engine::Node* getPalettePopup() const;
+
+private:
+    bool _touchInProgress = false;
 };

@@ -20,6 +20,7 @@
 // Hit testing: one small pixel copy (7% of the screen) per region; a touch reads one pixel each.
 // The drawing tools live in DrawSceneTools.cpp, saving and export in DrawSceneSaving.cpp.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,17 @@ public:
     const std::vector<engine::Vec2>& getPoints() const { return _points; }
     const std::string& getBrushPath(int tool) const;
 
+    // Every stamp as it is drawn (tests and benchmarks watch strokes through it).
+    struct Stamp {
+        std::string path;
+        engine::Color3B colour;
+        engine::Vec2 position;
+        engine::BlendFunc blend;
+        float scale;
+        int opacity;
+    };
+    void setStampListener(std::function<void(const Stamp&)> listener) { _stampListener = std::move(listener); }
+
 protected:
     DrawScene() = default;
     ~DrawScene() override;
@@ -201,5 +213,6 @@ private:
     float _pictureScale = 1.0f;
     engine::RefPtr<engine::Sprite> _outline;
     std::vector<engine::Image> _regionImages;
+    std::function<void(const Stamp&)> _stampListener;
     bool _built = false;   // init got as far as loading the picture (its atlas is unloaded on destruction)
 };

@@ -76,6 +76,7 @@ void DrawScene::drawSpriteOnActiveCanvas(const std::string& path, const engine::
                                          const engine::Vec2& position, const engine::BlendFunc& blend, float scale,
                                          int opacity) {
     _lastStampPoint = position;
+    if (_stampListener) _stampListener({path, colour, position, blend, scale, opacity});
     engine::Sprite* stamp = engine::Sprite::create(path);
     if (!stamp) stamp = engine::Sprite::create(kFallbackStamp);
     if (!stamp) return;
