@@ -7,6 +7,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "tests/engine/audio/SoundFixtures.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ PictureFixture::PictureFixture() {
             writeStamp(std::string(folder) + stamp, 5);
         }
         writeStamp(std::string(folder) + "spray.png", 4);
+    }
+    for (const char* sound : {"click", "tick", "fill", "game-particle", "screenshot", "click-color",
+                              "draw-color-select", "draw-erase"}) {
+        std::ofstream(root + sound + ".wav", std::ios::binary) << sound_fixtures::wav({});
     }
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({_assets.path() + "/"});
