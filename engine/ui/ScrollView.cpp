@@ -314,6 +314,12 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
+void ScrollView::onEnter() {
+    Layout::onEnter();
+    // cleanup() (a removal with cleanup) unschedules the per-frame step; a view put back needs it.
+    scheduleUpdate();
+}
+
 void ScrollView::onExit() {
     if (_touch) trackEnded(_touch);
     if (_motion.isMoving() || _motion.isOutOfRange()) {

@@ -113,6 +113,7 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
     void update(float dt) override;
+    void onEnter() override;  // steps again after a removal with cleanup
     void onExit() override;
 
 protected:

@@ -168,6 +168,18 @@ TEST_F(ScrollViewTest, AFlickKeepsGoingAndComesToRestInsideTheRange) {
     EXPECT_FLOAT_EQ(y(), stopped);
 }
 
+TEST_F(ScrollViewTest, AViewPutBackAfterARemovalStillMoves) {
+    view->retain();
+    view->removeFromParent();  // with cleanup
+    scene->addChild(view);
+    view->release();
+    view->setBounceEnabled(false);
+    drag({50, 25}, 30);
+    const float released = y();
+    h.step(10);
+    EXPECT_GT(y(), released + 10);
+}
+
 TEST_F(ScrollViewTest, ATapReachesTheButtonAndADragTakesTheTouchFromIt) {
     Recorder r;
     r.attach(rows[0]);
