@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "parents/ParentalGate.h"
 #include "tests/app/RecordingHostBridge.h"
 #include "tests/drawing/scene/PageTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -117,6 +120,7 @@ TEST_F(DrawSceneSavingTest, AFailedWriteIsLoggedAndTheOldDrawingKept) {
     ASSERT_TRUE(push());
     page->clearButtonPressed();
     // The icon's name is taken by a folder, so its write fails; the drawing itself still saves.
+    std::filesystem::remove(fixture.writableFile("saved-icon-image-pack0-level0.png"));
     std::filesystem::create_directory(fixture.writableFile("saved-icon-image-pack0-level0.png"));
     testing_support::LogCapture log;
     saveAndLeave();
@@ -126,40 +130,64 @@ TEST_F(DrawSceneSavingTest, AFailedWriteIsLoggedAndTheOldDrawingKept) {
     EXPECT_TRUE(regionNear(savedDrawing(), 0, 0, 400, 200, kWhite));
 }
 
-// A save killed at any moment leaves a complete drawing: the old one or the new one.
+// A save killed at any moment leaves a complete drawing: the old one or the new one. The saving
+// runs in a fresh process (this program again, running only the disabled case below), which the
+// test kills while it saves over and over.
+TEST(DrawSceneSaveKill, DISABLED_SavesForeverIntoTheGivenFolder) {
+    const char* folder = std::getenv("ZANZO_SAVE_KILL_DIR");
+    ASSERT_NE(folder, nullptr);
+    PictureFixture fixture;
+    engine::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
+    engine::UserDefault::getInstance()->reopen(fixture.writableFile("settings.sqlite"));
+    testing_support::SceneHarness h{PictureFixture::kScreenW, PictureFixture::kScreenH};
+    ASSERT_TRUE(h.ok());
+    h.run(engine::Scene::create());
+    for (int round = 0;; ++round) {
+        engine::Scene* scene = DrawScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        auto* page = static_cast<DrawScene*>(scene->getChildren().back());
+        engine::Director::getInstance()->pushScene(scene);
+        h.step(2);
+        page->getMainCanvas()->beginWithClear((round % 2) ? 1.0f : 0.0f, 0, 1, 1);   // blue, purple, ...
+        page->getMainCanvas()->end();
+        page->saveButtonPressed();
+        h.step(2);
+    }
+}
+
 TEST(DrawSceneSaveKill, AKilledSaveLeavesAReadableDrawing) {
     testing_support::RenderScratchDir shared;
-    const std::string writable = shared.path() + "/";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child saves over and over, each drawing different from the last.
-        PictureFixture fixture;
-        engine::FileUtils::getInstance()->setWritablePath(writable);
-        engine::UserDefault::getInstance()->reopen(fixture.writableFile("settings.sqlite"));
-        testing_support::SceneHarness h{PictureFixture::kScreenW, PictureFixture::kScreenH};
-        if (!h.ok()) _exit(3);
-        h.run(engine::Scene::create());
-        for (int round = 0;; ++round) {
-            engine::Scene* scene = DrawScene::createScene();
-            if (!scene) _exit(4);
-            auto* page = static_cast<DrawScene*>(scene->getChildren().back());
-            engine::Director::getInstance()->pushScene(scene);
-            h.step(2);
-            page->getMainCanvas()->beginWithClear((round % 2) ? 1.0f : 0.0f, 0, 1, 1);
-            page->getMainCanvas()->end();
-            page->saveButtonPressed();
-            h.step(2);
+    const std::string folderVar = "ZANZO_SAVE_KILL_DIR=" + shared.path();
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(folderVar.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
+    struct Reaper {   // the child never outlives the test, whatever fails
+        pid_t pid;
+        int status = 0;
+        bool reaped = false;
+        void killNow() {
+            if (reaped) return;
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            reaped = true;
         }
-    }
-    const std::string path = writable + "saved-drawing-image-pack0-level0.png";
+        ~Reaper() { killNow(); }
+    } reaper{child};
+
+    const std::string path = shared.path() + "/saved-drawing-image-pack0-level0.png";
     for (int i = 0; i < 400 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(std::filesystem::exists(path)) << "the child never saved";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // several saves later
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // several saves later, mid-save or not
+    reaper.killNow();
+    ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
     engine::Image drawing;
     ASSERT_TRUE(drawing.initWithImageFile(path));
     EXPECT_EQ(drawing.getWidth(), 400);
@@ -203,6 +231,7 @@ TEST_F(DrawSceneSavingTest, FailedExportsShowTheHintAndOnlyTheSecondClicks) {
     // The first export: the gate, passed through its success road.
     page->screenshotButtonPressed();
     ASSERT_NE(ParentalGate::getActiveInstance(), nullptr);
+    ASSERT_NE(page->getPermissionPopup(), nullptr);
     audio->clearCalls();
     page->makeScreenshot();   // what the gate's success runs
     h.step();                 // the file is written; the gallery answers
@@ -223,11 +252,12 @@ TEST_F(DrawSceneSavingTest, FailedExportsShowTheHintAndOnlyTheSecondClicks) {
 
 TEST_F(DrawSceneSavingTest, ATouchOnTheSlidingHintHidesItAndStartsNoStroke) {
     ASSERT_TRUE(push());
+    engine::Node* popup = page->getPermissionPopup();
+    ASSERT_NE(popup, nullptr);
     page->showPermissionPopup(true);
     h.advance(0.4f);   // sliding in
-    engine::Node* popup = page->getPermissionPopup();
     const engine::Rect box = popup->getBoundingBox();
-    const engine::Vec2 onIt{box.getMidX(), std::max(box.getMinY() + 2, 190.0f)};
+    const engine::Vec2 onIt{box.getMidX(), std::min(box.getMidY(), 195.0f)};   // on it and on the screen
     ASSERT_TRUE(page->isPermissionPopupTouched(onIt));
     Finger finger;
     EXPECT_FALSE(finger.down(page, onIt));

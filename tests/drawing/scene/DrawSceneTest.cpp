@@ -85,18 +85,20 @@ TEST_F(DrawSceneTest, FourStrokesThenFourUndos) {
     for (const auto& spot : spots) tapPicture(spot.x, spot.y);
     ASSERT_EQ(page->getUndoCanvases().size(), 3u);   // the first was merged into the main canvas
     const engine::Image main = page->getMainCanvas()->newImage();
-    EXPECT_EQ(canvasPixel(main, 30, 30).a, 255) << "stroke one lives in the main canvas";
-    EXPECT_EQ(canvasPixel(main, 50, 50).a, 0);
+    EXPECT_EQ(canvasPixel(main, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one lives in the main canvas";
+    EXPECT_EQ(canvasPixel(main, 50, 50), kWhite) << "with the rest of its region, but not stroke two";
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(page->canUndo());
         page->undoButtonPressed();
     }
     EXPECT_FALSE(page->canUndo());
     page->undoButtonPressed();   // nothing left: no change
+    h.step();
     const engine::Image screen = h.readScreen();
-    EXPECT_EQ(canvasPixel(page->getMainCanvas()->newImage(), 30, 30).a, 255);
+    EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one stays";
+    EXPECT_EQ(canvasPixel(screen, 50, 50), kWhite) << "strokes two to four are gone";
+    EXPECT_EQ(canvasPixel(screen, 90, 40), kWhite);
     for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
-    (void)screen;
 }
 
 TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {

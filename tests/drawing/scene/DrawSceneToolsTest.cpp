@@ -169,7 +169,7 @@ TEST_F(DrawSceneToolsTest, APatternShowsOnlyUnderTheStrokeInsideTheRegionAndUndo
     h.step();
     const engine::Image after = h.readScreen();
     int differing = 0;
-    for (float y = 0; y < 200; y += 1) {
+    for (float y = 1; y <= 200; y += 1) {   // picture rows 1..200 are screen rows 199..0
         for (float x = 0; x < 200; x += 1) differing += !(canvasPixel(after, x, y) == canvasPixel(before, x, y));
     }
     EXPECT_EQ(differing, 0) << "the picture looks as before the stroke";

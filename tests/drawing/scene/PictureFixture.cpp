@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -77,6 +78,14 @@ PictureFixture::PictureFixture() {
             writeStamp(std::string(folder) + stamp, 5);
         }
         writeStamp(std::string(folder) + "spray.png", 4);
+    }
+    writePng(root + "permission_popup.png", 100, 40, [&](int, int) { return engine::Color4B{250, 200, 60, 255}; });
+    // The parental gate's images, plain.
+    for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{
+             {"bg.png", 160, 100}, {"empty-button.png", 4, 4}, {"close_button.png", 12, 12}, {"field.png", 20, 20},
+             {"back_button_normal.png", 16, 14}, {"back_button_press.png", 16, 14},
+             {"number_button_normal.png", 16, 14}, {"number_button_press.png", 16, 14}}) {
+        writePng(root + "parental-gate/" + name, w, h, [&](int, int) { return engine::Color4B{90, 140, 220, 255}; });
     }
     for (const char* sound : {"click", "tick", "fill", "game-particle", "screenshot", "click-color",
                               "draw-color-select", "draw-erase"}) {
