@@ -127,10 +127,11 @@ bool standInFor(const std::string& name, StandIn& out) {
 float coverage(const StandIn& s, int x, int y) {
     const float cx = s.w / 2.0f, cy = s.h / 2.0f;
     const float hx = s.shapeW / 2.0f, hy = s.shapeH / 2.0f;
-    const float r = std::min({s.radius, hx, hy});
     auto distance = [&](float inset) {   // signed distance to the rounded rectangle shrunk by inset
-        const float qx = std::fabs(x + 0.5f - cx) - (hx - inset) + r;
-        const float qy = std::fabs(y + 0.5f - cy) - (hy - inset) + r;
+        const float ix = hx - inset, iy = hy - inset;
+        const float r = std::clamp(s.radius - inset, 0.0f, std::min(ix, iy));
+        const float qx = std::fabs(x + 0.5f - cx) - ix + r;
+        const float qy = std::fabs(y + 0.5f - cy) - iy + r;
         const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
     };

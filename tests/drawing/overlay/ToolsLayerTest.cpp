@@ -37,9 +37,11 @@ protected:
 }  // namespace
 
 TEST(ToolsLayerLayout, PanelFillsTheHeightAtTheRightEdgeAndHidesJustOffScreen) {
-    const struct { int w, h; float shiftedLeft; } cases[] = {
-        {1920, 1080, 0}, {1024, 768, 0}, {768, 1024, 0},
-        {2400, 1080, 0.04f * 1080},   // longer than 2:1: away from the rounded corners
+    const struct { int w, h; float shiftedLeft; bool fillsHeight; } cases[] = {
+        {1920, 1080, 0, true}, {1024, 768, 0, true},
+        {2400, 1080, 0.04f * 1080, true},   // longer than 2:1: away from the rounded corners
+        {768, 1024, 0, false},              // portrait: smaller, so that the popups fit
+        {1080, 2400, 0.04f * 2400, false},
     };
     for (const auto& c : cases) {
         OverlayFixture f(c.w, c.h);
@@ -50,9 +52,29 @@ TEST(ToolsLayerLayout, PanelFillsTheHeightAtTheRightEdgeAndHidesJustOffScreen) {
         EXPECT_FLOAT_EQ(panel->getPositionX(), c.w - m - c.shiftedLeft);
         EXPECT_FLOAT_EQ(panel->getPositionY(), c.h / 2.0f);
         const engine::Rect box = panel->getBoundingBox();
-        EXPECT_NEAR(box.getMinY(), m, 0.01);
-        EXPECT_NEAR(box.getMaxY(), c.h - m, 0.01);
+        EXPECT_NEAR(box.getMidY(), c.h / 2.0f, 0.01);
         EXPECT_NEAR(box.getMaxX(), c.w - m - c.shiftedLeft, 0.01);
+        if (c.fillsHeight) {
+            EXPECT_NEAR(box.getMinY(), m, 0.01);
+            EXPECT_NEAR(box.getMaxY(), c.h - m, 0.01);
+        } else {
+            EXPECT_GT(box.getMinY(), m);
+        }
+        // Either popup, open, lies within the screen less the margin.
+        for (bool tools : {true, false}) {
+            if (tools) f.tools->setToolsPopupVisible(true, false);
+            else f.tools->setPalettePopupVisible(true, false);
+            engine::Node* popup = tools ? f.tools->getToolsPopup() : f.tools->getPalettePopup();
+            const engine::Rect open = popup->getBoundingBox();
+            const engine::Vec2 low = panel->convertToWorldSpace(open.origin);
+            const engine::Vec2 high = panel->convertToWorldSpace({open.getMaxX(), open.getMaxY()});
+            EXPECT_GE(low.x, m - 0.01) << (tools ? "tools" : "palette");
+            EXPECT_GE(low.y, m - 0.01);
+            EXPECT_LE(high.y, c.h - m + 0.01);
+            if (!c.fillsHeight) {
+                EXPECT_NEAR(low.x, m, 0.01) << "no smaller than needed";
+            }
+        }
         EXPECT_EQ(f.tools->getShelfShownPosition(), panel->getPosition());
         EXPECT_NEAR(f.tools->getShelfHiddenPosition().x, c.w + box.size.width, 0.01);
         EXPECT_FLOAT_EQ(f.tools->getShelfHiddenPosition().y, c.h / 2.0f);
