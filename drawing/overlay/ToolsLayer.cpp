@@ -239,6 +239,9 @@ void ToolsLayer::initBigButtons() {
 void ToolsLayer::initPalettePopup() {
     std::vector<engine::Node*> swatches;
     for (int i = 0; i < ColorManager::kPositions; ++i) swatches.push_back(_palettePopup->getChildByTag(i));
+    _colorSwatches.reserve(swatches.size());
+    _patternSwatches.reserve(swatches.size());
+    _shineSwatches.reserve(swatches.size());
     for (int i = 0; i < ColorManager::kPositions; ++i) {
         engine::Node* swatch = swatches[i];
         if (!swatch) {
