@@ -65,7 +65,7 @@ bool standInFor(const std::string& name, StandIn& out) {
     const Color3B cream{255, 246, 228}, ringTools{112, 140, 230}, ringPalette{235, 120, 170}, ringEraser{100, 196, 190};
     auto darker = [](Color3B c) { return Color3B(uint8_t(c.r * 3 / 4), uint8_t(c.g * 3 / 4), uint8_t(c.b * 3 / 4)); };
     if (name == kPanel) {
-        out = box(kPanelW, kPanelH, 60, cream);
+        out = box(kPanelW, kPanelH, kPanelRadius, cream);
     } else if (startsWith(name, "buttons small/")) {
         const Color3B faces[4] = {{104, 196, 92}, {90, 160, 230}, {245, 170, 60}, {230, 90, 80}};
         for (int i = 0; i < 4; ++i) {
@@ -74,13 +74,13 @@ bool standInFor(const std::string& name, StandIn& out) {
         }
         if (out.w == 0) return false;
     } else if (name == kWell) {
-        out = disc(kWellFrame, kWellFrame / 2.0f - 2, Color3B(236, 238, 248));
+        out = disc(kWellFrame, kWellRadius, Color3B(236, 238, 248));
     } else if (startsWith(name, "buttons big/")) {
         const bool pressed = name.find("_pressed") != std::string::npos;
         Color3B c = name.find("tools") != std::string::npos ? ringTools
                   : name.find("palette") != std::string::npos ? ringPalette : ringEraser;
         if (pressed) c = darker(c);
-        out = disc(kBigLookFrame, 100, c, 14);
+        out = disc(kBigLookFrame, kBigRingOuter, c, kBigRingOuter - kBigRingInner);
     } else if (name == kToolsPopup) {
         out = box(kToolsPopupW, kToolsPopupH, 48, cream);
     } else if (name == kToolsPopupFront) {
@@ -88,19 +88,19 @@ bool standInFor(const std::string& name, StandIn& out) {
     } else if (name == kPalettePopup) {
         out = box(kPalettePopupW, kPalettePopupH, 48, cream);
     } else if (name == kSwatch) {
-        out = disc(kSwatchFrame, 42, Color3B::WHITE);
+        out = disc(kSwatchFrame, kSwatchRadius, Color3B::WHITE);
     } else if (name == kSwatchRim) {
-        out = disc(kSwatchFrame, 42, Color3B::WHITE, 5);
+        out = disc(kSwatchFrame, kSwatchRadius, Color3B::WHITE, kRimWidth);
     } else if (name == kBigSwatch) {
-        out = disc(kBigSwatchFrame, 66, Color3B::WHITE);
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, Color3B::WHITE);
     } else if (name == kBigSwatchRim) {
-        out = disc(kBigSwatchFrame, 66, Color3B::WHITE, 6);
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, Color3B::WHITE, kBigRimWidth);
     } else if (name == kColorPicker) {
         out = disc(kPickerFrame, 56, Color3B(60, 60, 70), 7);
     } else if (startsWith(name, "patterns/palette_") || startsWith(name, "shines/palette_")) {
-        out = disc(kSwatchFrame, 42, kindColour(name));
+        out = disc(kSwatchFrame, kSwatchRadius, kindColour(name));
     } else if (startsWith(name, "patterns/button_palette_") || startsWith(name, "shines/button_palette_")) {
-        out = disc(kBigSwatchFrame, 66, kindColour(name));
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, kindColour(name));
     } else if (startsWith(name, "tool_pattern/") || startsWith(name, "tool_shine/")) {
         out = box(kToolFrameW, kToolFrameH, 30, kindColour(name));
     } else if (startsWith(name, "tools/pattern/") || startsWith(name, "tools/shine/")) {
@@ -127,10 +127,11 @@ bool standInFor(const std::string& name, StandIn& out) {
 float coverage(const StandIn& s, int x, int y) {
     const float cx = s.w / 2.0f, cy = s.h / 2.0f;
     const float hx = s.shapeW / 2.0f, hy = s.shapeH / 2.0f;
-    const float r = std::min({s.radius, hx, hy});
     auto distance = [&](float inset) {   // signed distance to the rounded rectangle shrunk by inset
-        const float qx = std::fabs(x + 0.5f - cx) - (hx - inset) + r;
-        const float qy = std::fabs(y + 0.5f - cy) - (hy - inset) + r;
+        const float ix = hx - inset, iy = hy - inset;
+        const float r = std::clamp(s.radius - inset, 0.0f, std::min(ix, iy));
+        const float qx = std::fabs(x + 0.5f - cx) - ix + r;
+        const float qy = std::fabs(y + 0.5f - cy) - iy + r;
         const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
     };

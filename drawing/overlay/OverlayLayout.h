@@ -15,6 +15,8 @@ struct P {
 // The panel (tag 0): a sprite of the panel frame, anchored at its right middle (1, 0.5).
 constexpr int kPanelW = 264, kPanelH = 1016;
 constexpr float kPanelAnchorX = 1.0f, kPanelAnchorY = 0.5f;
+constexpr int kPanelBodyX = 12, kPanelBodyTop = 6, kPanelBodyW = 240, kPanelBodyH = 988;   // image rows from the top
+constexpr int kPanelRadius = 60;
 
 // Small buttons (tags 10000..10003: ok, screenshot, undo, delete), centres in the panel.
 constexpr P kSmallButton[4] = {{76, 946}, {188, 946}, {76, 834}, {188, 834}};
@@ -25,17 +27,18 @@ constexpr int kSmallButtonFace = 96;
 // anchor (0.5, 0.5), at these centres in the panel.
 constexpr P kBigButton[3] = {{132, 645}, {132, 404}, {132, 163}};
 constexpr int kBigButtonSize = 200;
-constexpr int kBigLookFrame = 232;                 // looks 100 / 101, centred on the button
-constexpr int kWellFrame = 184;                    // the well under the icons and the swatch
+constexpr int kBigLookFrame = 232;                 // looks 100 / 101, centred on the button:
+constexpr int kBigRingOuter = 100, kBigRingInner = 86;   // a ring of these radii, open inside
+constexpr int kWellFrame = 184, kWellRadius = 90;  // the well under the icons and the swatch
 constexpr P kBigCentre = {100, 100};               // centre inside a big button
 
 // Inside the tools button: icon placeholders 0..6 at kBigCentre; their parts are sprites at (0, 0)
 // with anchor (0.5, 0.5), kIconFrame × kIconFrame.
-constexpr int kIconFrame = 184;
+constexpr int kIconFrame = 184, kIconRadius = 90;   // the tool drawn tilted, cut to a disc
 
 // Inside the palette button: the swatch (tag 0, anchor middle) at kBigCentre, its rim (its child
 // tag 0) at the swatch's centre, and the image placeholder (tag 1, an empty node) at kBigCentre.
-constexpr int kBigSwatchFrame = 136;
+constexpr int kBigSwatchFrame = 136, kBigSwatchRadius = 66, kBigRimWidth = 6;
 
 // Tools popup (tag 9988): a sprite anchored at (1, 0.5) at kToolsPopupPos in the panel; its right
 // edge slides under the panel, which draws over it.
@@ -57,7 +60,10 @@ constexpr int kPalettePopupW = 820, kPalettePopupH = 800;
 constexpr P kPalettePopupPos = {44, 404};
 // Swatch i (row i / 7 from the top, column i % 7): its centre inside the palette popup.
 constexpr P kSwatch(int i) { return {98 + 100 * (i % 7), 709 - 100 * (i / 7)}; }
-constexpr int kSwatchFrame = 88;
+constexpr int kSwatchFrame = 88, kSwatchRadius = 42, kRimWidth = 5;
 constexpr int kPickerFrame = 120;   // the colour picker, anchor middle, at the chosen swatch
+
+// Art-image coordinates (y down) of a node position inside a parent of height h.
+constexpr int imageY(int nodeY, int parentH) { return parentH - nodeY; }
 
 }  // namespace overlay_layout

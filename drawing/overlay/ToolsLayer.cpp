@@ -1,5 +1,7 @@
 #include "drawing/overlay/ToolsLayer.h"
 
+#include <algorithm>
+
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeGeometry.h"
 #include "app/layout/ScreenMetrics.h"
@@ -58,10 +60,21 @@ void ToolsLayer::initScaleAndPosition() {
     setContentSize(engine::Size(W, H));
     if (!_panel) return;
     const float m = 0.03f * H;
-    const float panelHeight = _panel->getContentSize().height;
-    _panel->setPosition(W - m, H / 2);
-    if (panelHeight > 0) _panel->setScale((H - 2 * m) / panelHeight);
-    if (isDeviceProportionBiggerThan2to1()) _panel->setPositionX(_panel->getPositionX() - 0.04f * H);
+    const float shift = isDeviceProportionBiggerThan2to1() ? 0.04f * H : 0.0f;
+    const float right = W - m - shift;
+    const engine::Size panelSize = _panel->getContentSize();
+    // The panel fills the screen's height less the margins, unless an open popup would then reach
+    // past the screen's left edge (portrait screens): then it is made just small enough for the
+    // popups to fit in the width, so every swatch and tool stays in reach.
+    float scale = panelSize.height > 0 ? (H - 2 * m) / panelSize.height : 1.0f;
+    float leftmost = 0;   // panel space, the popups at their open scale of 1
+    for (engine::Node* popup : {_toolsPopup.get(), _palettePopup.get()})
+        if (popup)
+            leftmost = std::min(leftmost, popup->getPositionX() - popup->getAnchorPoint().x * popup->getContentSize().width);
+    const float span = panelSize.width - leftmost;
+    if (span > 0 && scale * span > right - m) scale = (right - m) / span;
+    _panel->setScale(scale);
+    _panel->setPosition(right, H / 2);
     _shelfShownPosition = _panel->getPosition();
     _shelfHiddenPosition = engine::Vec2(W + _panel->getBoundingBox().size.width, _panel->getPositionY());
 }
@@ -226,6 +239,9 @@ void ToolsLayer::initBigButtons() {
 void ToolsLayer::initPalettePopup() {
     std::vector<engine::Node*> swatches;
     for (int i = 0; i < ColorManager::kPositions; ++i) swatches.push_back(_palettePopup->getChildByTag(i));
+    _colorSwatches.reserve(swatches.size());
+    _patternSwatches.reserve(swatches.size());
+    _shineSwatches.reserve(swatches.size());
     for (int i = 0; i < ColorManager::kPositions; ++i) {
         engine::Node* swatch = swatches[i];
         if (!swatch) {

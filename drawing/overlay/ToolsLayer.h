@@ -6,7 +6,8 @@
 //
 // It has no touch listener of its own: the page asks isToolSelftTouched and forwards that touch's
 // began, moved and ended events. The node tree (tags below) is built in code by ToolsLayerTree
-// from the overlay art of the asset tool; the panel is scaled to the screen's height.
+// from the overlay art of the asset tool. The panel is scaled to the screen's height, or, where
+// its open popups would then not fit in the width (portrait screens), just enough smaller to fit.
 //
 // Tools: 0 marker, 1 pencil, 2 brush, 3 spray, 4 fill, 5 shine, 6 pattern. Palette positions 0..48.
 // Main thread only.

@@ -15,6 +15,8 @@
 //       child 0, in the swatch's outline colour), colour picker 123456 at depth 0
 //   Tool parts: tools 0..4: base (tag 2, depth 0), colour (tag 0, depth 1), outline (tag 1,
 //   depth 2), gloss (tag 3, depth 3); tools 5 and 6: an empty node tagged 0 where the image goes.
+// Frames are measured in art pixels and positions given in the same units: points at the
+// colouring page's content scale factor of 1.0 (the overlay then scales the panel to the screen).
 // Main thread only.
 namespace engine {
 class Node;

@@ -5,6 +5,7 @@
 // which have the art's sizes, so every position and hit area is the real one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ namespace overlay_testing {
 
 class OverlayFixture {
 public:
-    OverlayFixture(int width, int height) : harness(width, height) {
+    // With `artDir`, the overlay's atlases are looked for there (the stand-ins fill in for what is
+    // missing); `before` runs on the page layer before the overlay is added.
+    OverlayFixture(int width, int height, const std::string& artDir = "",
+                   const std::function<void(engine::Layer*)>& before = {})
+        : harness(width, height) {
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(tmp.path());
+        if (!artDir.empty()) engine::FileUtils::getInstance()->addSearchPath(artDir);
         engine::FileUtils::getInstance()->setWritablePath(tmp / "data");
         const std::string effect = sound_fixtures::wav({44100, 1, 16, 441});
         for (const char* name : {"click", "click-color", "draw-color-select", "draw-erase", "tick"})
@@ -41,6 +47,7 @@ public:
         engine::Scene* scene = engine::Scene::create();
         page = engine::Layer::create();
         scene->addChild(page);
+        if (before) before(page);
         tools = ToolsLayer::createOn(page, nullptr, 200);
         harness.run(scene);
         recorder->clearCalls();

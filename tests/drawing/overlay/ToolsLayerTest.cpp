@@ -8,6 +8,8 @@
 #include "drawing/overlay/OverlayLayout.h"
 #include "drawing/views/PaletteView.h"
 #include "drawing/views/ToolsView.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "tests/drawing/overlay/OverlayFixture.h"
 
@@ -37,9 +39,11 @@ protected:
 }  // namespace
 
 TEST(ToolsLayerLayout, PanelFillsTheHeightAtTheRightEdgeAndHidesJustOffScreen) {
-    const struct { int w, h; float shiftedLeft; } cases[] = {
-        {1920, 1080, 0}, {1024, 768, 0}, {768, 1024, 0},
-        {2400, 1080, 0.04f * 1080},   // longer than 2:1: away from the rounded corners
+    const struct { int w, h; float shiftedLeft; bool fillsHeight; } cases[] = {
+        {1920, 1080, 0, true}, {1024, 768, 0, true},
+        {2400, 1080, 0.04f * 1080, true},   // longer than 2:1: away from the rounded corners
+        {768, 1024, 0, false},              // portrait: smaller, so that the popups fit
+        {1080, 2400, 0.04f * 2400, false},
     };
     for (const auto& c : cases) {
         OverlayFixture f(c.w, c.h);
@@ -50,13 +54,93 @@ TEST(ToolsLayerLayout, PanelFillsTheHeightAtTheRightEdgeAndHidesJustOffScreen) {
         EXPECT_FLOAT_EQ(panel->getPositionX(), c.w - m - c.shiftedLeft);
         EXPECT_FLOAT_EQ(panel->getPositionY(), c.h / 2.0f);
         const engine::Rect box = panel->getBoundingBox();
-        EXPECT_NEAR(box.getMinY(), m, 0.01);
-        EXPECT_NEAR(box.getMaxY(), c.h - m, 0.01);
+        EXPECT_NEAR(box.getMidY(), c.h / 2.0f, 0.01);
         EXPECT_NEAR(box.getMaxX(), c.w - m - c.shiftedLeft, 0.01);
+        if (c.fillsHeight) {
+            EXPECT_NEAR(box.getMinY(), m, 0.01);
+            EXPECT_NEAR(box.getMaxY(), c.h - m, 0.01);
+        } else {
+            EXPECT_GT(box.getMinY(), m);
+        }
+        // Either popup, open, lies within the screen less the margin.
+        for (bool tools : {true, false}) {
+            if (tools) f.tools->setToolsPopupVisible(true, false);
+            else f.tools->setPalettePopupVisible(true, false);
+            engine::Node* popup = tools ? f.tools->getToolsPopup() : f.tools->getPalettePopup();
+            const engine::Rect open = popup->getBoundingBox();
+            const engine::Vec2 low = panel->convertToWorldSpace(open.origin);
+            const engine::Vec2 high = panel->convertToWorldSpace({open.getMaxX(), open.getMaxY()});
+            EXPECT_GE(low.x, m - 0.01) << (tools ? "tools" : "palette");
+            EXPECT_GE(low.y, m - 0.01);
+            EXPECT_LE(high.y, c.h - m + 0.01);
+            if (!c.fillsHeight) {
+                EXPECT_NEAR(low.x, m, 0.01) << "no smaller than needed";
+            }
+        }
         EXPECT_EQ(f.tools->getShelfShownPosition(), panel->getPosition());
         EXPECT_NEAR(f.tools->getShelfHiddenPosition().x, c.w + box.size.width, 0.01);
         EXPECT_FLOAT_EQ(f.tools->getShelfHiddenPosition().y, c.h / 2.0f);
         EXPECT_EQ(f.tools->getContentSize(), engine::Size(float(c.w), float(c.h)));
+    }
+}
+
+TEST_F(ToolsLayerTest, BuildsOnTheTreeWithItsTagsAndDepths) {
+    engine::Node* panel = f.tools->getPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), f.tools);
+    EXPECT_EQ(panel->getTag(), ToolsLayer::kPanelTag);
+    EXPECT_EQ(f.tools->getParent(), f.page);
+    EXPECT_EQ(f.tools->getLocalZOrder(), 200);
+    EXPECT_EQ(f.tools->getToolsPopup()->getParent(), panel);
+    EXPECT_EQ(f.tools->getPalettePopup()->getParent(), panel);
+    for (engine::Node* popup : {f.tools->getToolsPopup(), f.tools->getPalettePopup()}) {
+        EXPECT_EQ(popup->getLocalZOrder(), ToolsLayer::kHiddenPopupDepth);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FLOAT_EQ(popup->getScale(), 0.0f);
+    }
+    EXPECT_EQ(f.tools->getToolsPopup()->getChildByTag(ToolsLayer::kToolsPopupDecorationTag)->getLocalZOrder(), 100);
+    EXPECT_EQ(f.tools->getColorPicker()->getParent(), f.tools->getPalettePopup());
+    EXPECT_EQ(f.tools->getColorPicker()->getLocalZOrder(), 1000);
+
+    const char* names[3] = {ToolsLayer::kToolsButtonName, ToolsLayer::kPaletteButtonName, ToolsLayer::kEraserButtonName};
+    for (const char* name : names) {
+        engine::Node* button = f.tools->getBigButton(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->getName(), name);
+        EXPECT_EQ(button->getTag(), 0);
+        for (int look : {ToolsLayer::kNormalLookTag, ToolsLayer::kPressedLookTag}) {
+            engine::Node* n = button->getChildByTag(look);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->getLocalZOrder(), ToolsLayer::kRaisedLookDepth);
+            EXPECT_EQ(n->isVisible(), look == ToolsLayer::kNormalLookTag);
+        }
+    }
+    // The palette button wears its top looks, over the palette view, which shows colour 0.
+    engine::Node* palette = f.tools->getBigButton(ToolsLayer::kPaletteButtonName);
+    auto* look = dynamic_cast<engine::Sprite*>(palette->getChildByTag(ToolsLayer::kNormalLookTag));
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("buttons big/button_palette_top.png"));
+    EXPECT_EQ(f.tools->getPaletteView()->getParent(), palette);
+    EXPECT_TRUE(f.tools->getPaletteView()->isVisible());
+    EXPECT_TRUE(colourIs(f.tools->getPaletteView()->getColorNode()->getColor(), ColorManager::getColor(0)));
+
+    for (int t = 0; t < 7; ++t) {
+        SCOPED_TRACE(t);
+        ToolsView* view = f.tools->getPopupToolView(t);
+        ToolsView* icon = f.tools->getIconToolView(t);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(view->getParent(), f.tools->getToolsPopup());
+        EXPECT_EQ(icon->getParent(), f.tools->getBigButton(ToolsLayer::kToolsButtonName));
+        EXPECT_EQ(view->getPalettePosition(), f.tools->getToolPosition(t));
+        EXPECT_EQ(icon->getPalettePosition(), f.tools->getToolPosition(t));
+        EXPECT_FLOAT_EQ(view->getScale(), t == 0 ? ToolsView::kSelectedScale : ToolsView::kDeselectedScale);
+        EXPECT_EQ(icon->isVisible(), t == 0);
+    }
+    ASSERT_EQ(f.tools->getSwatches().size(), 49u);
+    for (int p = 0; p < 49; ++p) {
+        EXPECT_EQ(f.tools->getSwatches()[p]->getTag(), p);
+        EXPECT_TRUE(colourIs(f.tools->getSwatches()[p]->getColor(), ColorManager::getColor(p)));
     }
 }
 
@@ -149,6 +233,10 @@ TEST_F(ToolsLayerTest, TheToolsButtonTappedTwiceOpensAndClosesThePopup) {
     advance(0.2f + kStep);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_FLOAT_EQ(popup->getScale(), 0.0f);
+    for (const auto& call : f.recorder->getCalls(engine::AudioOp::Play)) {
+        EXPECT_FLOAT_EQ(call.volume, 1.0f) << call.file;
+        EXPECT_FALSE(call.loop) << call.file;
+    }
 }
 
 TEST_F(ToolsLayerTest, AtMostOnePopupIsOpen) {
