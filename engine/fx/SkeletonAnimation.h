@@ -47,10 +47,10 @@ public:
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
-    // The axis-aligned box of the posed attachments, in the parent's space (hides
-    // Node::getBoundingBox: the node's content size is zero). A skeleton that shows nothing gives a
-    // zero-size rectangle at the node's position.
-    Rect getBoundingBox() const;
+    // The axis-aligned box of the posed attachments, in the parent's space (the node's content
+    // size stays zero, so this replaces Node's box of the content rectangle). A skeleton that
+    // shows nothing gives a zero-size rectangle at the node's position.
+    Rect getBoundingBox() const override;
     // The same in the node's own space (skeleton space).
     Rect getSkeletonBounds() const;
 

@@ -27,7 +27,8 @@ constexpr Color4B kClear{0, 0, 0, 0};
 
 // A 32 × 16 page: "box" (20 × 10 at the top-left) opaque red, the rest transparent.
 // The "box" attachment is centred 10 units right of the root bone, so it covers x 0..20, y −5..5
-// of the skeleton; "turn" holds the root turned 90° counter-clockwise, which moves it above.
+// of the skeleton; "turn" holds the root turned 90° counter-clockwise, which moves it above;
+// "slide" moves the root from x 0 to x 20 in 1 s.
 const char* kAtlas = "page.png\nsize: 32,16\nfilter: Nearest,Nearest\nbox\n  xy: 0, 0\n  size: 20, 10\n";
 const char* kJson = R"({
   "bones": [{ "name": "root" }],
@@ -39,7 +40,8 @@ const char* kJson = R"({
       "slots": { "box": { "color": [ { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ffffff00" } ] } },
       "events": [ { "time": 0.5, "name": "sound", "string": "pop" }, { "time": 1, "name": "end" } ]
     },
-    "turn": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 90 } ] } } }
+    "turn": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 90 } ] } } },
+    "slide": { "bones": { "root": { "translate": [ { "time": 0, "x": 0 }, { "time": 1, "x": 20 } ] } } }
   }
 })";
 
@@ -169,6 +171,14 @@ TEST_F(SkeletonAnimationDrawTest, BoundingBoxIsInParentSpace) {
     EXPECT_NEAR(turned.origin.x, 22, 1e-4f);
     EXPECT_NEAR(turned.origin.y, 32, 1e-4f);
     EXPECT_NEAR(turned.size.height, 40, 1e-4f);
+
+    // Code that holds any node (hit tests, layout helpers) sees the same box.
+    const Node* asNode = node;
+    EXPECT_EQ(asNode->getBoundingBox(), turned);
+
+    node->setAnimation(0, "fade", false);
+    node->update(1);  // fully transparent still counts: the box is where the attachment is
+    EXPECT_EQ(node->getBoundingBox(), box);
 }
 
 TEST_F(SkeletonAnimationDrawTest, ScaleShrinksTheSkeleton) {
@@ -180,6 +190,53 @@ TEST_F(SkeletonAnimationDrawTest, ScaleShrinksTheSkeleton) {
 }
 
 class SkeletonAnimationUpdateTest : public engine_test::DirectorTest {};
+
+TEST_F(SkeletonAnimationUpdateTest, PoseAtTimesTracksAndClearing) {
+    testing_support::LogCapture log;
+    SkeletonFiles files(false);
+    engine::Scene* scene = runScene();
+    RefPtr<SkeletonAnimation> node = files.create();
+    node->setPosition(10, 10);
+    scene->addChild(node);
+    auto boxX = [&] { return node->getBoundingBox().origin.x; };
+
+    std::shared_ptr<skel::TrackEntry> entry = node->setAnimation(0, "slide", false);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getAnimationName(), "slide");
+    EXPECT_FLOAT_EQ(boxX(), 10);
+    struct Expect {
+        int frames;  // of 0.25 s
+        float x;     // the box's left edge in the scene
+    };
+    for (const Expect& e : {Expect{1, 15}, Expect{1, 20}, Expect{2, 30}, Expect{2, 30}}) {
+        step(e.frames, 0.25f);
+        SCOPED_TRACE(std::to_string(node->getCurrent(0)->getTrackTime()) + " s");
+        EXPECT_NEAR(boxX(), e.x, 1e-4f);
+    }
+    EXPECT_TRUE(node->getCurrent(0)->isComplete());  // a finished entry holds its last pose
+
+    node->setAnimation(0, "slide", true);  // from the start again, looping
+    step(5, 0.25f);                        // 1.25 s: the second loop at a quarter
+    EXPECT_NEAR(boxX(), 15, 1e-4f);
+    EXPECT_FALSE(node->getCurrent(0)->isComplete());
+
+    EXPECT_EQ(node->setAnimation(0, "no such animation", false), nullptr);
+    EXPECT_TRUE(log.contains("Skeleton: "));
+    ASSERT_NE(node->getCurrent(0), nullptr);  // the track keeps what it played
+    EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "slide");
+
+    node->setAnimation(3, "turn", false);  // another track, keying another value
+    step(1, 0.25f);
+    EXPECT_NEAR(boxX(), 10 + 10 - 5, 1e-4f);  // half of the loop: slid by 10, and turned up (x -5..5)
+    EXPECT_NEAR(node->getBoundingBox().origin.y, 10, 1e-4f);
+
+    node->clearTracks();  // back to the setup pose at once
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_EQ(node->getCurrent(3), nullptr);
+    EXPECT_FLOAT_EQ(boxX(), 10);
+    step(2, 0.25f);
+    EXPECT_FLOAT_EQ(boxX(), 10);
+}
 
 TEST_F(SkeletonAnimationUpdateTest, EventsArriveThroughTheScheduledUpdateAndTheListenerMayRemoveTheNode) {
     testing_support::LogCapture log;
