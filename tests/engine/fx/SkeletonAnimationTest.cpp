@@ -14,10 +14,12 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneHarness.h"
 
 using namespace engine;
 using testing_support::GLHarness;
 using testing_support::pixelNear;
+using testing_support::regionNear;
 using testing_support::RenderScratchDir;
 
 namespace {
@@ -264,4 +266,105 @@ TEST_F(SkeletonAnimationUpdateTest, EventsArriveThroughTheScheduledUpdateAndTheL
 
     node->clearTracks();
     EXPECT_EQ(node->getCurrent(2), nullptr);
+}
+
+namespace {
+
+// A figure of three 8 × 8 regions of one page (red body, green arm, blue head): the body stands on
+// the root (x −8..8, y 0..24), the head above it half transparent (x −6..6, y 26..38), the arm on
+// a bone at (8, 20) reaching right (x 8..28, y 17..23). "wave" lifts the arm to 90° at 0.5 s (it
+// then covers x 5..11, y 20..40) and back by 1 s, with an event "sound" = "tap" at its top.
+const char* kFigureAtlas = R"(figure.png
+size: 24,8
+filter: Nearest,Nearest
+body
+  xy: 0, 0
+  size: 8, 8
+arm
+  xy: 8, 0
+  size: 8, 8
+head
+  xy: 16, 0
+  size: 8, 8
+)";
+const char* kFigure = R"({
+  "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "x": 8, "y": 20 } ],
+  "slots": [
+    { "name": "body", "bone": "root", "attachment": "body" },
+    { "name": "arm", "bone": "arm", "attachment": "arm" },
+    { "name": "head", "bone": "root", "attachment": "head", "color": "ffffff80" }
+  ],
+  "skins": { "default": {
+    "body": { "body": { "y": 12, "width": 16, "height": 24 } },
+    "arm": { "arm": { "x": 10, "width": 20, "height": 6 } },
+    "head": { "head": { "y": 32, "width": 12, "height": 12 } }
+  } },
+  "events": { "sound": {} },
+  "animations": {
+    "wave": {
+      "bones": { "arm": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 0.5, "angle": 90 }, { "time": 1, "angle": 0 } ] } },
+      "events": [ { "time": 0.5, "name": "sound", "string": "tap" } ]
+    }
+  }
+})";
+
+}  // namespace
+
+TEST(SkeletonAnimationOnStage, AFigureIsDrawnInItsPoseAtTheTimeAndItsEventArrivesThen) {
+    testing_support::SceneHarness stage(96, 64);
+    ASSERT_TRUE(stage.ok());
+    RenderScratchDir dir;
+    Image page(24, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            page.setPixel(x, y, kRed);
+            page.setPixel(8 + x, y, {0, 255, 0, 255});
+            page.setPixel(16 + x, y, {0, 0, 255, 255});
+        }
+    ASSERT_TRUE(page.saveToFile(dir.file("figure.png")));
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(kFigureAtlas, dir.file("figure.atlas")));
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(kFigure, dir.file("figure.json")));
+
+    engine::Scene* scene = engine::Scene::create();
+    stage.run(scene);
+    RefPtr<SkeletonAnimation> figure =
+        SkeletonAnimation::createWithJsonFile(dir.file("figure.json"), dir.file("figure.atlas"));
+    figure->setPosition(48, 16);
+    std::vector<std::string> events;
+    figure->setEventListener([&](int, const std::string& name, const std::string& value) {
+        events.push_back(name + "=" + value);
+    });
+    figure->setAnimation(0, "wave", false);
+    scene->addChild(figure);
+
+    constexpr Color4B kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255}, kHalfBlue{0, 0, 128, 255};
+    const Vec2 at{48, 16};
+    struct Expect {
+        const char* when;
+        int frames;  // of 0.25 s since the previous row
+        std::vector<std::string> events;
+        std::vector<Vec2> arm, empty;  // skeleton points that show the arm, and that show nothing
+    };
+    const Expect expects[] = {
+        // At 45° the arm's middle (10 along it) is at (8 + 7.07, 20 + 7.07).
+        {"0.25 s", 1, {}, {{15, 27}}, {{20, 20}, {8, 39}}},
+        {"0.5 s: raised", 1, {"sound=tap"}, {{7, 39}, {8, 30}, {9, 21}}, {{20, 20}, {15, 27}}},
+        {"1 s: down again", 2, {"sound=tap"}, {{9, 18}, {18, 20}, {26, 21}}, {{8, 39}, {15, 27}}},
+    };
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.when);
+        stage.step(e.frames, 0.25f);
+        const Image screen = stage.readScreen();
+        EXPECT_EQ(events, e.events);
+        EXPECT_TRUE(regionNear(screen, 48 - 7, 16 + 1, 14, 18, kRed));          // body, below the arm
+        EXPECT_TRUE(regionNear(screen, 48 - 4, 16 + 27, 8, 10, kHalfBlue, 1));  // head, half transparent
+        EXPECT_TRUE(pixelNear(screen, 48 - 9, 16 + 12, kBlack));                // beside the body
+        for (Vec2 p : e.arm) EXPECT_TRUE(pixelNear(screen, int(at.x + p.x), int(at.y + p.y), kGreen));
+        for (Vec2 p : e.empty) EXPECT_TRUE(pixelNear(screen, int(at.x + p.x), int(at.y + p.y), kBlack));
+    }
+    const Rect box = figure->getBoundingBox();  // arm down: body, head and arm
+    EXPECT_NEAR(box.getMinX(), 40, 1e-3f);
+    EXPECT_NEAR(box.getMaxX(), 76, 1e-3f);
+    EXPECT_NEAR(box.getMinY(), 16, 1e-3f);
+    EXPECT_NEAR(box.getMaxY(), 54, 1e-3f);
 }
