@@ -61,7 +61,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint32_t flags) override;
 
 protected:
-    SkeletonAnimation(std::shared_ptr<const skel::SkeletonData> data, std::vector<RefPtr<Texture2D>> pages);
+    SkeletonAnimation(const std::shared_ptr<const skel::SkeletonData>& data, std::vector<RefPtr<Texture2D>> pages);
     ~SkeletonAnimation() override;
 
 private:
