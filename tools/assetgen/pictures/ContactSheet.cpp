@@ -17,6 +17,7 @@ namespace assetgen::pictures {
 
 namespace {
 
+// What a sheet needs of one picture, read back from its files.
 struct PictureView {
     RgbaImage preview;
     RgbaImage outline;
@@ -24,6 +25,16 @@ struct PictureView {
     int regionCount = 0;
     std::string error;
 };
+
+// The tiles of one picture at the two sheet sizes; the full-size data is dropped once they exist.
+struct PictureTiles {
+    RgbaImage small[3];  // preview, outline, regions
+    RgbaImage large[3];
+    int regionCount = 0;
+};
+
+constexpr int kSmallTile = 96;
+constexpr int kLargeTile = 190;
 
 bool readAtlasFiles(const fs::path& plistPath, AtlasIndex& index, RgbaImage& texture, std::string& error) {
     std::ifstream in(plistPath, std::ios::binary);
@@ -47,21 +58,20 @@ RgbaImage resize(const RgbaImage& src, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const int x0 = x * src.width / w;
             const int x1 = std::max(x0 + 1, (x + 1) * src.width / w);
-            double acc[4] = {0, 0, 0, 0};
+            uint64_t acc[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const uint8_t* p = src.at(sx, sy);
-                    const double a = p[3] / 255.0;
-                    for (int c = 0; c < 3; ++c) acc[c] += p[c] * a;
-                    acc[3] += a;
+                const uint8_t* p = src.at(x0, sy);
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    for (int c = 0; c < 3; ++c) acc[c] += uint32_t(p[c]) * p[3];
+                    acc[3] += p[3];
                 }
             }
-            const double count = double(y1 - y0) * (x1 - x0);
+            const uint64_t count = uint64_t(y1 - y0) * (x1 - x0);
             uint8_t* o = out.at(x, y);
             if (acc[3] > 0) {
-                for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::lround(acc[c] / acc[3]));
+                for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((acc[c] + acc[3] / 2) / acc[3]);
             }
-            o[3] = static_cast<uint8_t>(std::lround(acc[3] / count * 255.0));
+            o[3] = static_cast<uint8_t>((acc[3] + count / 2) / count);
         }
     }
     return out;
@@ -89,7 +99,8 @@ void regionColour(int r, uint8_t* rgb) {
     for (int k = 0; k < 3; ++k) rgb[k] = static_cast<uint8_t>(std::lround(c[k] * 255));
 }
 
-RgbaImage regionTile(const PictureView& v, int size) {
+// The regions in distinct colours with the (already resized) outline on top.
+RgbaImage regionTile(const PictureView& v, const RgbaImage& line, int size) {
     RgbaImage tile(size, size);
     const int n = v.regions.width;
     for (int y = 0; y < size; ++y) {
@@ -104,7 +115,6 @@ RgbaImage regionTile(const PictureView& v, int size) {
             o[3] = 255;
         }
     }
-    const RgbaImage line = resize(v.outline, size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const uint8_t* l = line.at(x, y);
@@ -166,7 +176,7 @@ bool saveSurface(cairo_surface_t* surface, const fs::path& path) {
             o[3] = 255;  // the sheets are painted on opaque white
         }
     }
-    const std::string png = encodePng(img.pixels.data(), w, h);
+    const std::string png = encodePngFlat(img.pixels.data(), w, h);
     if (png.empty() || !writeFileIfChanged(path, png)) return false;
     markRebuilt(path);
     return true;
@@ -180,11 +190,12 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
         int pack;
         int level;
         std::string name;
-        PictureView view;
+        PictureTiles tiles;
+        std::string error;
     };
     std::vector<Item> items;
     for (const PackRecipe& pack : packs) {
-        for (size_t l = 0; l < pack.pictures.size(); ++l) items.push_back({pack.id, int(l), pack.pictures[l].name, {}});
+        for (size_t l = 0; l < pack.pictures.size(); ++l) items.push_back({pack.id, int(l), pack.pictures[l].name, {}, {}});
     }
 
     // Previews, from the three gallery atlases.
@@ -207,19 +218,20 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
 
     parallelFor(items.size(), jobs, [&](size_t i) {
         Item& it = items[i];
+        PictureView view;
         const int p1 = it.pack + 1, l1 = it.level + 1;
         const fs::path folder = assetDir / ("pack" + std::to_string(p1));
         char name[96];
         std::snprintf(name, sizeof name, "img-%i-%i-outline.png", p1, l1);
-        it.view.outline = readPngFile(folder / name, &it.view.error);
+        view.outline = readPngFile(folder / name, &view.error);
         std::snprintf(name, sizeof name, "image-%i-%i.plist", p1, l1);
         AtlasIndex index;
         RgbaImage texture;
-        if (!readAtlasFiles(folder / name, index, texture, it.view.error) || index.frames.empty()) return;
-        const int n = index.frames[0].sourceWidth;
-        it.view.regions = Grid<int32_t>(n, n, -1);
-        it.view.regionCount = static_cast<int>(index.frames.size());
-        for (size_t r = 0; r < index.frames.size(); ++r) {
+        const bool atlasRead = readAtlasFiles(folder / name, index, texture, view.error) && !index.frames.empty();
+        const int n = atlasRead ? index.frames[0].sourceWidth : 0;
+        view.regions = Grid<int32_t>(n, n, -1);
+        view.regionCount = static_cast<int>(index.frames.size());
+        for (size_t r = 0; atlasRead && r < index.frames.size(); ++r) {
             const AtlasEntry& e = index.frames[r];
             const int left = static_cast<int>(n / 2.0 + e.offsetX - e.frame.width / 2.0);
             const int top = static_cast<int>(n / 2.0 - e.offsetY - e.frame.height / 2.0);
@@ -227,18 +239,30 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
                 for (int x = 0; x < e.frame.width; ++x) {
                     if (texture.at(e.frame.x + x, e.frame.y + y)[3] == 0) continue;
                     const int sx = left + x, sy = top + y;
-                    if (sx >= 0 && sy >= 0 && sx < n && sy < n) it.view.regions.at(sx, sy) = static_cast<int32_t>(r);
+                    if (sx >= 0 && sy >= 0 && sx < n && sy < n) view.regions.at(sx, sy) = static_cast<int32_t>(r);
                 }
             }
         }
         std::snprintf(name, sizeof name, "img-preview-%i-%i.png", p1, l1);
-        if (auto found = previews.find(name); found != previews.end()) it.view.preview = found->second;
+        if (auto found = previews.find(name); found != previews.end()) view.preview = found->second;
+        for (auto [tiles, size] : {std::pair{it.tiles.small, kSmallTile}, std::pair{it.tiles.large, kLargeTile}}) {
+            tiles[0] = resize(view.preview, size, size);
+            tiles[1] = resize(view.outline, size, size);
+            tiles[2] = regionTile(view, tiles[1], size);
+        }
+        it.tiles.regionCount = view.regionCount;
+        it.error = view.error;
     });
+    for (const Item& it : items) {
+        if (!it.error.empty()) {
+            std::fprintf(stderr, "assetgen: Pictures: review sheet: pack %d level %d: %s\n", it.pack, it.level, it.error.c_str());
+        }
+    }
 
     fs::create_directories(reviewDir);
     // The overview: one band per pack, 16 columns of preview, outline and regions.
     {
-        const int tile = 96, gap = 4, title = 22;
+        const int tile = kSmallTile, gap = 4, title = 22;
         const int columns = 16;
         const int band = title + 3 * (tile + gap);
         const int width = columns * (tile + gap) + gap;
@@ -252,11 +276,9 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
             const double top = p * band;
             text(cr, "pack " + std::to_string(packs[p].id) + " " + packs[p].name, gap, top + 16, 15);
             for (size_t l = 0; l < packs[p].pictures.size() && l < size_t(columns); ++l) {
-                const PictureView& v = items[first + l].view;
+                const PictureTiles& t = items[first + l].tiles;
                 const double x = gap + l * (tile + gap);
-                paintImage(cr, resize(v.preview, tile, tile), x, top + title);
-                paintImage(cr, resize(v.outline, tile, tile), x, top + title + tile + gap);
-                paintImage(cr, regionTile(v, tile), x, top + title + 2 * (tile + gap));
+                for (int k = 0; k < 3; ++k) paintImage(cr, t.small[k], x, top + title + k * (tile + gap));
             }
             first += packs[p].pictures.size();
         }
@@ -271,7 +293,7 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
     // One sheet per pack with large tiles and the region counts.
     size_t first = 0;
     for (const PackRecipe& pack : packs) {
-        const int tile = 190, gap = 6, label = 18, columns = 8;
+        const int tile = kLargeTile, gap = 6, label = 18, columns = 8;
         const int count = static_cast<int>(pack.pictures.size());
         const int rows = (count + columns - 1) / columns;
         const int block = 3 * (tile + gap) + label;
@@ -287,10 +309,8 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
             const Item& it = items[first + l];
             const double x = gap + (l % columns) * (tile + gap);
             const double y = 26 + (l / columns) * block;
-            paintImage(cr, resize(it.view.preview, tile, tile), x, y);
-            paintImage(cr, resize(it.view.outline, tile, tile), x, y + tile + gap);
-            paintImage(cr, regionTile(it.view, tile), x, y + 2 * (tile + gap));
-            text(cr, std::to_string(l + 1) + " " + it.name + " (" + std::to_string(it.view.regionCount) + ")", x,
+            for (int k = 0; k < 3; ++k) paintImage(cr, it.tiles.large[k], x, y + k * (tile + gap));
+            text(cr, std::to_string(l + 1) + " " + it.name + " (" + std::to_string(it.tiles.regionCount) + ")", x,
                  y + 3 * (tile + gap) + 8, 12);
         }
         first += pack.pictures.size();

@@ -205,10 +205,13 @@ bool buildPictureAssets(const BuildContext& ctx) {
     std::vector<fs::path> sheetInputs = commonInputs;
     for (const Job& j : jobs) sheetInputs.push_back(j.recipe->svg);
     if (!isUpToDate(sheet, sheetInputs)) {
+        const auto sheetStarted = std::chrono::steady_clock::now();
         if (!writeContactSheets(packs, ctx.outDir, reviewDir, sheetStem, settings.previewSize, ctx.jobs, error)) {
             std::fprintf(stderr, "assetgen: Pictures: review sheet: %s\n", error.c_str());
             return false;
         }
+        std::printf("assetgen: Pictures: review sheets in %s (%.1f s)\n", reviewDir.c_str(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - sheetStarted).count());
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
