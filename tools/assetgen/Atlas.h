@@ -22,7 +22,7 @@ struct AtlasFrame {
 struct AtlasOptions {
     int padding = 2;        // transparent pixels between frames and along the edges, so linear
                             // filtering at a frame's edge never reads a neighbour
-    int maxSize = 4096;     // largest texture side
+    int maxSize = 2048;     // largest texture side (every GLES 2 phone of our range takes 2048)
 };
 
 struct AtlasFile {

@@ -62,7 +62,7 @@ TEST(PictureBuilder, OverlappingSquaresGiveFourRegions) {
     EXPECT_EQ(r.outline.at(px(20), px(20))[3], 0);
     EXPECT_EQ(r.outline.at(px(12), px(20))[0], 0);
     // The preview shows the colours at the slot size.
-    EXPECT_EQ(r.preview.width, 216);
+    EXPECT_EQ(r.preview.width, 232);
     EXPECT_EQ(r.preview.at(0, 0)[3], 0);
     EXPECT_EQ(r.preview.at(60, 60)[3], 255);
 }
@@ -115,4 +115,32 @@ TEST(PictureBuilder, RegionAtlasReadsBackOntoTheRegions) {
     EXPECT_FALSE(checkRegionAtlas(moved, 0, 0, 4, 1080, error));
     EXPECT_FALSE(checkRegionAtlas(atlas, 0, 0, 5, 1080, error));
     EXPECT_FALSE(checkRegionAtlas(atlas, 0, 1, 4, 1080, error));  // frames named for another level
+
+    // Frame 1 must be the background.
+    std::vector<AtlasFrame> swapped = frames;
+    std::swap(swapped[0].image, swapped[3].image);
+    std::swap(swapped[0].trimX, swapped[3].trimX);
+    std::swap(swapped[0].trimY, swapped[3].trimY);
+    AtlasFile wrong;
+    ASSERT_TRUE(buildAtlas(swapped, "image-1-1.png", AtlasOptions{}, wrong, error)) << error;
+    EXPECT_FALSE(checkRegionAtlas(wrong, 0, 0, 4, 1080, error));
+    EXPECT_NE(error.find("background"), std::string::npos) << error;
+}
+
+TEST(PictureBuilder, RegionsTheHitTestCannotReachAreMergedAndReported) {
+    // A band along the top edge, 1.4 units (21 pixels) high: wide enough to be kept as a region,
+    // but the colouring page's 7% canvas cuts off the picture's top rows on some screens.
+    const char* const svg = R"(<svg viewBox="0 0 72 72" xmlns="http://www.w3.org/2000/svg">
+      <g id="color"><rect x="0" y="0" width="72" height="1.4" fill="#EA5A47"/>
+        <rect x="20" y="20" width="32" height="32" fill="#61B2E4"/></g>
+      <g id="line"><rect x="20" y="20" width="32" height="32" fill="none" stroke="#000" stroke-width="2"/></g>
+    </svg>)";
+    PictureResult r;
+    std::string error;
+    ASSERT_TRUE(buildPicture(svg, PictureSettings{}, r, error)) << error;
+    EXPECT_EQ(r.regions.count, 2);
+    EXPECT_EQ(r.regions.region.at(540, 10), 0);
+    ASSERT_FALSE(r.hitTestLosses.empty());
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_NE(r.notes[0].find("7%"), std::string::npos);
 }

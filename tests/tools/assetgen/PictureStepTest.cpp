@@ -64,7 +64,7 @@ TEST(PictureStep, FixtureBuildWritesEveryFileOnceAndTheSameBytesEachTime) {
     ASSERT_EQ(gallery.frames.size(), 3u);
     EXPECT_EQ(gallery.frames[0].name, "img-preview-1-1.png");
     EXPECT_EQ(gallery.frames[2].name, "img-preview-1-3.png");
-    EXPECT_EQ(gallery.frames[1].sourceWidth, 216);
+    EXPECT_EQ(gallery.frames[1].sourceWidth, 232);
     EXPECT_EQ(gallery.textureFileName, "gallery_icons1.png");
 
     // Nothing is rewritten when nothing changed.

@@ -7,6 +7,29 @@
 
 namespace assetgen::pictures {
 
+namespace {
+
+// "region 7 (412 px around 340,220)" for each listed region, for the build log.
+void describeRegions(const RegionMap& map, const std::vector<int>& regions, std::vector<std::string>& notes) {
+    for (int r : regions) {
+        long area = 0, sx = 0, sy = 0;
+        for (int y = 0; y < map.region.height; ++y) {
+            for (int x = 0; x < map.region.width; ++x) {
+                if (map.region.at(x, y) != r) continue;
+                ++area;
+                sx += x;
+                sy += y;
+            }
+        }
+        if (area == 0) continue;
+        notes.push_back("region " + std::to_string(r) + " (" + std::to_string(area) + " px around " +
+                        std::to_string(sx / area) + "," + std::to_string(sy / area) +
+                        ") cannot be touched at 7%; merged into a neighbour");
+    }
+}
+
+}  // namespace
+
 bool buildPicture(const std::string& svgText, const PictureSettings& settings, PictureResult& out,
                   std::string& error) {
     SvgLayers layers;
@@ -52,6 +75,8 @@ bool buildPicture(const std::string& svgText, const PictureSettings& settings, P
             return false;
         }
         out.hitTestLosses.push_back(static_cast<int>(lost.size()));
+        const RegionMap before = extractor.map();
+        describeRegions(before, lost, out.notes);
         extractor.mergeRegions(lost);
     }
     out.regions = extractor.map();
@@ -175,6 +200,18 @@ bool checkRegionAtlas(const AtlasFile& atlas, int packId, int level, int count, 
                 error = "no region covers (" + std::to_string(x) + ", " + std::to_string(y) + ")";
                 return false;
             }
+        }
+    }
+    // Frame 1 is the background: what no shape covers, around the picture.
+    const AtlasEntry& background = index.frames[0];
+    const int left = size / 2 + static_cast<int>(background.offsetX - background.frame.width / 2.0);
+    const int top = size / 2 - static_cast<int>(background.offsetY + background.frame.height / 2.0);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{size - 1, 0}, std::pair{0, size - 1}, std::pair{size - 1, size - 1}}) {
+        const int fx = x - left, fy = y - top;
+        const bool inside = fx >= 0 && fy >= 0 && fx < background.frame.width && fy < background.frame.height;
+        if (!inside || atlas.texture.at(background.frame.x + fx, background.frame.y + fy)[3] == 0) {
+            error = "frame 1 is not the background: it leaves the corner (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            return false;
         }
     }
     return true;

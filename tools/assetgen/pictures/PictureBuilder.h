@@ -19,7 +19,11 @@ namespace assetgen::pictures {
 
 struct PictureSettings {
     int size = 1080;          // side of the outline and of every region's untrimmed image, pixels
-    int previewSize = 216;    // side of the preview, pixels
+    // Side of the preview, in the menus' asset pixels (774 of them span the screen's shorter side).
+    // The chooser draws a slot's saved icon, 0.3 × the screen height, scaled to the preview's
+    // height; at 0.3 × 774 = 232 both show at their own resolution. The slot frame art
+    // ("gallery_icon_frame.png") should leave a 232 × 232 window for it.
+    int previewSize = 232;
     OutlineStyle outline{2.0};  // OpenMoji's lines are 2 units wide; thinner details are widened
     RegionRules rules;
     std::vector<HitScreen> screens = referenceScreens();
@@ -32,6 +36,7 @@ struct PictureResult {
     RegionStats stats;
     int shapes = 0;           // colour shapes in the SVG
     std::vector<int> hitTestLosses;  // per merge round, how many regions the hit test lost
+    std::vector<std::string> notes;  // one line per region merged because the hit test lost it
 };
 
 // Builds everything in memory. Returns false and sets `error` when the SVG cannot be read or
@@ -48,8 +53,9 @@ std::vector<AtlasFrame> regionFrames(const RegionMap& map, int packId, int level
 
 // Reads a written picture atlas back as the game would (frame rectangles, offsets, source size)
 // and checks that its frames are exactly img-P-L-1.png … img-P-L-count.png, that each is
-// non-empty, opaque white or transparent, and that together they cover every pixel of the
-// size × size square exactly once. Sets `error` otherwise.
+// non-empty, opaque white or transparent, that together they cover every pixel of the
+// size × size square exactly once, and that frame 1 is the background (it holds the corners).
+// Sets `error` otherwise.
 bool checkRegionAtlas(const AtlasFile& atlas, int packId, int level, int count, int size, std::string& error);
 
 }  // namespace assetgen::pictures

@@ -139,6 +139,9 @@ bool buildPictureAssets(const BuildContext& ctx) {
         std::lock_guard<std::mutex> lock(logMutex);
         std::printf("assetgen: Pictures: pack%d/%s (%s): %s\n", j.pack + 1, j.plist.filename().c_str(),
                     j.recipe->name.c_str(), line);
+        for (const std::string& note : result.notes) {
+            std::printf("assetgen: Pictures: pack%d/%s: %s\n", j.pack + 1, j.plist.filename().c_str(), note.c_str());
+        }
     });
 
     bool ok = true;
