@@ -32,6 +32,8 @@ if(ZANZO_BUILD_TESTS)
   find_package(JNI REQUIRED)
   find_package(Java REQUIRED COMPONENTS Development)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # Debian's cpp-httplib is a shared library with ABI-changing flags, not a header alone.
+  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 
 if(ZANZO_BUILD_BENCH)

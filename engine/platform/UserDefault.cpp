@@ -1,0 +1,345 @@
+#include "engine/platform/UserDefault.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+// The type tag stored next to each value: a read with another type gives the default, so a bool
+// is never read back as an int by accident.
+enum class ValueType : int { Bool = 1, Integer = 2, Float = 3, Double = 4, String = 5 };
+
+const char* typeName(int type) {
+    switch (static_cast<ValueType>(type)) {
+        case ValueType::Bool: return "bool";
+        case ValueType::Integer: return "integer";
+        case ValueType::Float: return "float";
+        case ValueType::Double: return "double";
+        case ValueType::String: return "string";
+    }
+    return "unknown";
+}
+
+constexpr const char* kMemory = ":memory:";
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::mutex& instanceMutex() { static std::mutex m; return m; }
+std::unique_ptr<UserDefault>& instanceSlot() { static std::unique_ptr<UserDefault> p; return p; }
+
+}  // namespace
+
+struct UserDefault::Impl {
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* selectStmt = nullptr;
+    sqlite3_stmt* upsertStmt = nullptr;
+    sqlite3_stmt* deleteStmt = nullptr;
+    std::string path;   // the file in use, kMemory, or "" before the first open
+
+    enum class OpenResult { Ok, Corrupt, Failed };
+
+    ~Impl() { close(); }
+
+    void close() {
+        sqlite3_finalize(selectStmt);
+        sqlite3_finalize(upsertStmt);
+        sqlite3_finalize(deleteStmt);
+        selectStmt = upsertStmt = deleteStmt = nullptr;
+        if (db && sqlite3_close(db) != SQLITE_OK)
+            logAt(LogLevel::Error, "UserDefault: closing %s: %s", path.c_str(), sqlite3_errmsg(db));
+        db = nullptr;
+    }
+
+    // Runs one statement that may return rows; `row` sees each of them. Returns the final code.
+    int run(const char* sql, const std::function<void(sqlite3_stmt*)>& row = {}) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (row) row(stmt);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    OpenResult tryOpen(const std::string& file, std::string& why) {
+        close();
+        path = file;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        auto fail = [&](int code) {
+            why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+            const OpenResult result = isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+            close();
+            return result;
+        };
+        if (rc != SQLITE_OK) return fail(rc);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);   // another process (a test, a tool) may hold the lock briefly
+
+        // WAL: a commit appends to the log, a crash leaves the main file untouched, and readers do
+        // not block the writer. synchronous=FULL syncs the log at every commit, so a committed
+        // setting survives a power loss as well as a crash (NORMAL would only guarantee the
+        // latter). Settings are written a few times per session, so the extra sync costs nothing
+        // that matters.
+        std::string mode;
+        if ((rc = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+                 if (const auto* text = sqlite3_column_text(s, 0)) mode = reinterpret_cast<const char*>(text);
+             })) != SQLITE_OK)
+            return fail(rc);
+        if (mode != "wal" && file != kMemory)
+            logAt(LogLevel::Warning, "UserDefault: %s: journal mode is %s, not wal", file.c_str(), mode.c_str());
+        if ((rc = run("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+        if ((rc = run("CREATE TABLE IF NOT EXISTS settings ("
+                      " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID")) != SQLITE_OK)
+            return fail(rc);
+        std::string check;
+        if ((rc = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+                 const auto* text = sqlite3_column_text(s, 0);
+                 if (check.empty() && text) check = reinterpret_cast<const char*>(text);
+             })) != SQLITE_OK)
+            return fail(rc);
+        if (check != "ok") {
+            why = "integrity check: " + check;
+            close();
+            return OpenResult::Corrupt;
+        }
+        if ((rc = sqlite3_prepare_v2(db, "SELECT type, value FROM settings WHERE key = ?1", -1, &selectStmt,
+                                     nullptr)) != SQLITE_OK ||
+            (rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
+                                     -1, &upsertStmt, nullptr)) != SQLITE_OK ||
+            (rc = sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &deleteStmt, nullptr)) !=
+                SQLITE_OK)
+            return fail(rc);
+        return OpenResult::Ok;
+    }
+
+    // Moves a corrupt database (and its log) out of the way; nothing else in the folder is touched.
+    void moveAside(const std::string& file) {
+        std::string aside;
+        for (int n = 1;; ++n) {
+            aside = file + ".corrupt-" + std::to_string(n);
+            if (!fileExists(aside) && !fileExists(aside + "-wal")) break;
+        }
+        if (std::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            logAt(LogLevel::Error, "UserDefault: cannot move %s aside: %s", file.c_str(), std::strerror(errno));
+            return;
+        }
+        std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
+        ::unlink((file + "-shm").c_str());   // only an index of the log; rebuilt on open
+        logAt(LogLevel::Error, "UserDefault: moved the corrupt database to %s; starting with empty settings",
+              aside.c_str());
+    }
+
+    // Opens `file`; a corrupt one is moved aside and replaced, one that cannot be opened at all
+    // gives way to an in-memory store. Leaves a usable connection in every case.
+    bool open(const std::string& file) {
+        std::string why;
+        OpenResult result = tryOpen(file, why);
+        if (result == OpenResult::Corrupt) {
+            logAt(LogLevel::Error, "UserDefault: database %s is corrupt (%s)", file.c_str(), why.c_str());
+            moveAside(file);
+            result = tryOpen(file, why);
+        }
+        if (result == OpenResult::Ok) return true;
+        logAt(LogLevel::Error, "UserDefault: cannot open %s (%s); settings will not be kept after this run",
+              file.c_str(), why.c_str());
+        if (tryOpen(kMemory, why) != OpenResult::Ok)
+            logAt(LogLevel::Error, "UserDefault: cannot open an in-memory store either (%s)", why.c_str());
+        return false;
+    }
+
+    bool ensureOpen() {
+        if (!db) open(path.empty() ? FileUtils::getInstance()->getWritablePath() + kDatabaseFileName : path);
+        return db != nullptr;
+    }
+
+    // A statement hit corruption while running: start over with an empty file, as on open.
+    void recover(int rc) {
+        logAt(LogLevel::Error, "UserDefault: database %s is corrupt (%s)", path.c_str(), sqlite3_errstr(rc));
+        const std::string file = path;
+        close();
+        if (file == kMemory) {
+            open(kMemory);
+            return;
+        }
+        moveAside(file);
+        open(file);
+    }
+
+    // Looks the key up; calls `read` with the value column when it holds `type`. Caller holds the lock.
+    void get(const std::string& key, ValueType type, const std::function<void(sqlite3_stmt*)>& read) {
+        if (key.empty()) {
+            logAt(LogLevel::Warning, "UserDefault: empty key; using the default");
+            return;
+        }
+        if (!ensureOpen()) return;
+        sqlite3_bind_text64(selectStmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        const int rc = sqlite3_step(selectStmt);
+        if (rc == SQLITE_ROW) {
+            const int stored = sqlite3_column_int(selectStmt, 0);
+            if (stored == static_cast<int>(type))
+                read(selectStmt);
+            else
+                logAt(LogLevel::Warning, "UserDefault: key %s holds a %s, not a %s; using the default", key.c_str(),
+                      typeName(stored), typeName(static_cast<int>(type)));
+        }
+        sqlite3_reset(selectStmt);
+        sqlite3_clear_bindings(selectStmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            logAt(LogLevel::Error, "UserDefault: reading %s: %s", key.c_str(), sqlite3_errstr(rc));
+            if (isCorruption(rc)) recover(rc);
+        }
+    }
+
+    // Runs `stmt` (upsert or delete) with the key bound as ?1 and `bind` binding the rest; one
+    // statement in autocommit mode is one transaction. Retries once after recovering from
+    // corruption. Caller holds the lock.
+    bool write(const std::string& key, sqlite3_stmt* Impl::*which, const std::function<void(sqlite3_stmt*)>& bind) {
+        if (key.empty()) {
+            logAt(LogLevel::Warning, "UserDefault: empty key; nothing stored");
+            return false;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!ensureOpen()) return false;
+            sqlite3_stmt* stmt = this->*which;
+            sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            if (bind) bind(stmt);
+            const int rc = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (rc == SQLITE_DONE) return true;
+            logAt(LogLevel::Error, "UserDefault: storing %s: %s", key.c_str(), sqlite3_errstr(rc));
+            if (!isCorruption(rc)) return false;
+            recover(rc);
+        }
+        return false;
+    }
+
+    bool set(const std::string& key, ValueType type, const std::function<void(sqlite3_stmt*)>& bindValue) {
+        return write(key, &Impl::upsertStmt, [&](sqlite3_stmt* s) {
+            sqlite3_bind_int(s, 2, static_cast<int>(type));
+            bindValue(s);
+        });
+    }
+};
+
+UserDefault* UserDefault::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new UserDefault());
+    return slot.get();
+}
+
+void UserDefault::destroyInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    instanceSlot().reset();
+}
+
+UserDefault::UserDefault() : _impl(std::make_unique<Impl>()) {}
+UserDefault::~UserDefault() = default;
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    bool value = defaultValue;
+    _impl->get(key, ValueType::Bool, [&](sqlite3_stmt* s) { value = sqlite3_column_int(s, 1) != 0; });
+    return value;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    int value = defaultValue;
+    _impl->get(key, ValueType::Integer, [&](sqlite3_stmt* s) { value = sqlite3_column_int(s, 1); });
+    return value;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    float value = defaultValue;
+    _impl->get(key, ValueType::Float, [&](sqlite3_stmt* s) { value = static_cast<float>(sqlite3_column_double(s, 1)); });
+    return value;
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    double value = defaultValue;
+    _impl->get(key, ValueType::Double, [&](sqlite3_stmt* s) { value = sqlite3_column_double(s, 1); });
+    return value;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    std::string value = defaultValue;
+    _impl->get(key, ValueType::String, [&](sqlite3_stmt* s) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 1));
+        value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    });
+    return value;
+}
+
+bool UserDefault::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->set(key, ValueType::Bool, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+}
+
+bool UserDefault::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->set(key, ValueType::Integer, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+bool UserDefault::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->set(key, ValueType::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
+
+bool UserDefault::setDoubleForKey(const std::string& key, double value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->set(key, ValueType::Double, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
+
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    // Stored as a blob of the exact bytes, so text with a NUL or invalid UTF-8 comes back unchanged.
+    return _impl->set(key, ValueType::String, [&](sqlite3_stmt* s) {
+        sqlite3_bind_blob64(s, 3, value.data(), value.size(), SQLITE_TRANSIENT);
+    });
+}
+
+bool UserDefault::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->write(key, &Impl::deleteStmt, {});
+}
+
+bool UserDefault::reopen(const std::string& databasePath) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->close();
+    return _impl->open(databasePath.empty() ? FileUtils::getInstance()->getWritablePath() + kDatabaseFileName
+                                            : databasePath);
+}
+
+std::string UserDefault::getDatabasePath() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->ensureOpen();
+    return _impl->path;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// UserDefault: the persistent settings store, a typed key-value table in one SQLite database file
+// in the writable folder (FileUtils::getWritablePath() + kDatabaseFileName).
+//
+// Every set is one committed transaction by the time it returns, so a crash, a kill or a power
+// loss never loses a stored value or leaves a half-written one; flush() has nothing left to do.
+// A get of a missing key, or of a key stored with another type, gives the default. A database
+// that turns out to be corrupt is moved aside (name + ".corrupt-N") and the store starts empty;
+// one that cannot be opened at all is replaced by an in-memory store for this run. Both are logged
+// with the prefix "UserDefault: ". Keys and values only ever travel as bound SQL parameters.
+//
+// The database opens on first use, so the writable folder can be chosen before. Safe from any
+// thread. Do not fork while the database is open (SQLite connections must not cross a fork).
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static constexpr const char* kDatabaseFileName = "settings.sqlite";
+
+    static UserDefault* getInstance();
+    static void destroyInstance();   // closes the database; the next getInstance opens it again
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    // True once the value is durably stored; false (and a log line) when it could not be.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+    bool deleteValueForKey(const std::string& key);   // true also when the key was not there
+
+    void flush() {}   // every write is already durable
+
+    // Closes the database and opens the one at databasePath ("" = the default file). True when a
+    // database file is in use afterwards, false when it fell back to memory.
+    bool reopen(const std::string& databasePath = "");
+    std::string getDatabasePath();   // the file in use, or ":memory:" after a fallback
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+private:
+    UserDefault();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Larger images are refused before any allocation: a corrupt header must not ask for gigabytes.
+constexpr uint32_t kMaxSide = 16384;
+
+}  // namespace
+
+Image::Image(int width, int height, bool premultipliedAlpha) {
+    if (width <= 0 || height <= 0) return;
+    _width = width;
+    _height = height;
+    _premultiplied = premultipliedAlpha;
+    _pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    *this = Image();
+    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+        logAt(LogLevel::Warning, "Image: no file %s", path.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        logAt(LogLevel::Warning, "Image: cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    *this = Image();
+    if (data == nullptr || size == 0) {
+        logAt(LogLevel::Warning, "Image: no data to decode");
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        logAt(LogLevel::Warning, "Image: not a PNG: %s", png.message);
+        png_image_free(&png);
+        return false;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+        logAt(LogLevel::Warning, "Image: unsupported size %ux%u", png.width, png.height);
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        logAt(LogLevel::Warning, "Image: corrupt PNG: %s", png.message);
+        png_image_free(&png);
+        return false;
+    }
+    const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+    png_image_free(&png);
+    return initWithRawData(std::move(pixels), w, h, false);
+}
+
+bool Image::initWithRawData(std::vector<uint8_t> pixels, int width, int height, bool premultipliedAlpha) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) {
+        logAt(LogLevel::Warning, "Image: raw data of %zu bytes does not make %dx%d RGBA pixels",
+              pixels.size(), width, height);
+        *this = Image();
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _premultiplied = premultipliedAlpha;
+    _pixels = std::move(pixels);
+    return true;
+}
+
+std::vector<uint8_t> Image::encodePNG() const {
+    if (isEmpty()) {
+        logAt(LogLevel::Warning, "Image: cannot encode an empty image");
+        return {};
+    }
+    const Image* source = this;
+    Image straight;
+    if (_premultiplied) {
+        straight = *this;
+        straight.unpremultiplyAlpha();
+        source = &straight;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(_width);
+    png.height = static_cast<png_uint_32>(_height);
+    png.format = PNG_FORMAT_RGBA;
+    // Saved drawings are mostly flat colour: fast compression costs little size and saves a lot of time.
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = out.size();
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, source->getData(), 0, nullptr)) {
+        logAt(LogLevel::Error, "Image: cannot encode PNG: %s", png.message);
+        png_image_free(&png);
+        return {};
+    }
+    png_image_free(&png);
+    out.resize(size);
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    const std::vector<uint8_t> bytes = encodePNG();
+    if (bytes.empty()) {
+        logAt(LogLevel::Error, "Image: nothing written to %s", path.c_str());
+        return false;
+    }
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, path)) {
+        logAt(LogLevel::Error, "Image: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B::TRANSPARENT_BLACK;
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+}
+
+void Image::fill(Color4B c) {
+    for (size_t i = 0; i < _pixels.size(); i += 4) {
+        _pixels[i] = c.r; _pixels[i + 1] = c.g; _pixels[i + 2] = c.b; _pixels[i + 3] = c.a;
+    }
+}
+
+void Image::premultiplyAlpha() {
+    if (_premultiplied) return;
+    for (size_t i = 0; i < _pixels.size(); i += 4) {
+        const Color4B c = premultiplied({_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]});
+        _pixels[i] = c.r; _pixels[i + 1] = c.g; _pixels[i + 2] = c.b;
+    }
+    _premultiplied = true;
+}
+
+void Image::unpremultiplyAlpha() {
+    if (!_premultiplied) return;
+    for (size_t i = 0; i < _pixels.size(); i += 4) {
+        const Color4B c = unpremultiplied({_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]});
+        _pixels[i] = c.r; _pixels[i + 1] = c.g; _pixels[i + 2] = c.b;
+    }
+    _premultiplied = false;
+}
+
+void Image::flipVertically() {
+    const size_t stride = static_cast<size_t>(_width) * 4;
+    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(_pixels.begin() + top * stride, _pixels.begin() + (top + 1) * stride,
+                         _pixels.begin() + bottom * stride);
+    }
+}
+
+}  // namespace engine

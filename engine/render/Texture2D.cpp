@@ -1,0 +1,93 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+
+GLint maxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? size : 2048;   // the GLES 2 minimum, should the query fail
+}
+
+GLint glFilterOf(TextureFilter f) { return f == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR; }
+
+}  // namespace
+
+RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh) {
+    return allocate(pixelsWide, pixelsHigh, nullptr);
+}
+
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
+    if (image.isEmpty()) {
+        logAt(LogLevel::Error, "Texture2D: empty image");
+        return nullptr;
+    }
+    if (image.hasPremultipliedAlpha()) return allocate(image.getWidth(), image.getHeight(), image.getData());
+    Image copy = image;
+    copy.premultiplyAlpha();
+    return allocate(copy.getWidth(), copy.getHeight(), copy.getData());
+}
+
+RefPtr<Texture2D> Texture2D::allocate(int pixelsWide, int pixelsHigh, const uint8_t* pixels) {
+    const GLint limit = maxTextureSize();
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > limit || pixelsHigh > limit) {
+        logAt(LogLevel::Error, "Texture2D: cannot make a %dx%d texture (GL limit %d)", pixelsWide, pixelsHigh,
+              limit);
+        return nullptr;
+    }
+    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    texture->_texture = GLTexture::generate();
+    if (!texture->_texture) {
+        logAt(LogLevel::Error, "Texture2D: no texture name (no GL context?)");
+        return nullptr;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture->getName());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!texture->upload(pixelsWide, pixelsHigh, pixels)) return nullptr;
+    texture->_pixelsWide = pixelsWide;
+    texture->_pixelsHigh = pixelsHigh;
+    return texture;
+}
+
+bool Texture2D::upload(int pixelsWide, int pixelsHigh, const uint8_t* pixels) {
+    while (glGetError() != GL_NO_ERROR) {}
+    glBindTexture(GL_TEXTURE_2D, getName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);   // RGBA8 rows are always 4-byte aligned
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logAt(LogLevel::Error, "Texture2D: upload of %dx%d failed (GL error 0x%x)", pixelsWide, pixelsHigh, error);
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::updateWithImage(const Image& image) {
+    if (image.getWidth() != _pixelsWide || image.getHeight() != _pixelsHigh) {
+        logAt(LogLevel::Error, "Texture2D: update with %dx%d for a %dx%d texture", image.getWidth(),
+              image.getHeight(), _pixelsWide, _pixelsHigh);
+        return false;
+    }
+    if (image.hasPremultipliedAlpha()) return upload(_pixelsWide, _pixelsHigh, image.getData());
+    Image copy = image;
+    copy.premultiplyAlpha();
+    return upload(_pixelsWide, _pixelsHigh, copy.getData());
+}
+
+void Texture2D::bindWithFilter(TextureFilter filter) {
+    glBindTexture(GL_TEXTURE_2D, getName());
+    if (filter != _glFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilterOf(filter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilterOf(filter));
+        _glFilter = filter;
+    }
+}
+
+}  // namespace engine

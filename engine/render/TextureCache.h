@@ -1,0 +1,44 @@
+#pragma once
+// Textures loaded from image files, shared by key: the image's full path (names go through
+// FileUtils' search paths, so "a.png" and its full path are the same texture).
+//
+// The cache holds one reference to each texture; sprites hold their own. `removeUnusedTextures`
+// drops the textures that only the cache still holds. Main thread only, like every GL object.
+// A file that cannot be loaded gives null and a "TextureCache: " log line (after Image's own).
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+class TextureCache {
+public:
+    // The process-wide cache (the director's). Clear it before the GL context goes away.
+    static TextureCache& getInstance();
+
+    // The cached texture for `path`, loading it on first use. The pointer stays valid while the
+    // cache keeps the texture; keep a RefPtr to hold it longer.
+    Texture2D* addImage(const std::string& path);
+    // Uploads `image` under `key`, replacing any texture cached under that key.
+    Texture2D* addImage(const Image& image, const std::string& key);
+
+    Texture2D* getTextureForKey(const std::string& key) const;   // null when not cached
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(Texture2D* texture);
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    // The key of a name: itself when cached under it, else its full path when the file exists.
+    std::string keyFor(const std::string& name) const;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+// Image: premultiplication arithmetic, PNG decoding of every colour type, atomic saving, failures.
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/GLHarness.h"
+#include "tests/support/LogCapture.h"
+
+using engine::Color4B;
+using engine::Image;
+using testing_support::LogCapture;
+using testing_support::RenderScratchDir;
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A PNG in another colour type, written by libpng itself.
+std::vector<uint8_t> encodeWithFormat(png_uint_32 format, int w, int h, const void* pixels) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(w);
+    png.height = static_cast<png_uint_32>(h);
+    png.format = format;
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = out.size();
+    EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, pixels, 0, nullptr)) << png.message;
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+TEST(Premultiply, EveryValidPremultipliedColourSurvivesTheRoundTripThroughStraight) {
+    // What a render texture reads back (premultiplied) goes to PNG straight and comes back
+    // premultiplied when loaded: that must give the very same bytes.
+    for (int a = 0; a <= 255; ++a) {
+        for (int c = 0; c <= a; ++c) {
+            const Color4B p{uint8_t(c), uint8_t(a - c), uint8_t(c / 2), uint8_t(a)};
+            ASSERT_EQ(engine::premultiplied(engine::unpremultiplied(p)), p) << "c=" << c << " a=" << a;
+        }
+    }
+}
+
+TEST(Premultiply, RoundsToNearestAndHandlesTheEnds) {
+    EXPECT_EQ(engine::premultiplied({255, 128, 0, 128}), (Color4B{128, 64, 0, 128}));   // 64.25 -> 64
+    EXPECT_EQ(engine::premultiplied({200, 100, 50, 255}), (Color4B{200, 100, 50, 255}));
+    EXPECT_EQ(engine::premultiplied({200, 100, 50, 0}), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(engine::unpremultiplied({64, 32, 0, 128}), (Color4B{128, 64, 0, 128}));   // 127.5 -> 128
+    EXPECT_EQ(engine::unpremultiplied({9, 9, 9, 0}), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(engine::unpremultiplied({200, 0, 0, 100}), (Color4B{255, 0, 0, 100}));   // additive excess clamps
+}
+
+TEST(ImageFile, StraightPixelsSurviveSaveAndLoadExactly) {
+    RenderScratchDir dir;
+    Image image(3, 2);
+    image.setPixel(0, 0, {255, 0, 0, 255});
+    image.setPixel(1, 0, {0, 255, 0, 128});
+    image.setPixel(2, 0, {0, 0, 255, 1});
+    image.setPixel(0, 1, {10, 20, 30, 0});   // straight colour under zero alpha is kept as written
+    ASSERT_TRUE(image.saveToFile(dir.file("a.png")));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile(dir.file("a.png")));
+    EXPECT_FALSE(loaded.hasPremultipliedAlpha());
+    ASSERT_EQ(loaded.getWidth(), 3);
+    ASSERT_EQ(loaded.getHeight(), 2);
+    EXPECT_EQ(std::memcmp(loaded.getData(), image.getData(), image.getDataLen()), 0);
+}
+
+TEST(ImageFile, PremultipliedImagesAreWrittenStraightAndComeBackTheSame) {
+    RenderScratchDir dir;
+    Image readback(2, 1, true);
+    readback.setPixel(0, 0, {64, 32, 0, 128});
+    readback.setPixel(1, 0, {3, 2, 1, 7});
+    ASSERT_TRUE(readback.saveToFile(dir.file("p.png")));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile(dir.file("p.png")));
+    EXPECT_EQ(loaded.getPixel(0, 0), (Color4B{128, 64, 0, 128}));   // straight in the file
+    loaded.premultiplyAlpha();
+    EXPECT_EQ(loaded.getPixel(0, 0), readback.getPixel(0, 0));
+    EXPECT_EQ(loaded.getPixel(1, 0), readback.getPixel(1, 0));
+    EXPECT_TRUE(readback.hasPremultipliedAlpha());   // saving does not change the image
+}
+
+struct FormatCase {
+    const char* name;
+    png_uint_32 format;
+    std::vector<uint8_t> pixels;     // one pixel in that format
+    Color4B expected;                // as RGBA8 straight
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class PngColourTypes : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PngColourTypes, DecodeToRgba8) {
+    const FormatCase& c = GetParam();
+    const std::vector<uint8_t> bytes = encodeWithFormat(c.format, 1, 1, c.pixels.data());
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_EQ(image.getPixel(0, 0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PngColourTypes,
+                         ::testing::Values(FormatCase{"gray", PNG_FORMAT_GRAY, {77}, {77, 77, 77, 255}},
+                                           FormatCase{"gray_alpha", PNG_FORMAT_GA, {77, 100}, {77, 77, 77, 100}},
+                                           FormatCase{"rgb", PNG_FORMAT_RGB, {1, 2, 3}, {1, 2, 3, 255}},
+                                           FormatCase{"bgra", PNG_FORMAT_BGRA, {3, 2, 1, 9}, {1, 2, 3, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageFile, RowsKeepTheirOrderAndTheFirstRowIsTheTop) {
+    // A 1×2 gray PNG: the file's first row (the top) is black, the second white.
+    const uint8_t rows[2] = {0, 255};
+    const std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 2, rows);
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_EQ(image.getPixel(0, 0), Color4B::BLACK);
+    EXPECT_EQ(image.getPixel(0, 1), Color4B::WHITE);
+    image.flipVertically();
+    EXPECT_EQ(image.getPixel(0, 0), Color4B::WHITE);
+}
+
+TEST(ImageFile, SavingReplacesTheFileAndLeavesNoTemporaryFiles) {
+    RenderScratchDir dir;
+    Image red(4, 4), blue(2, 2);
+    red.fill({255, 0, 0, 255});
+    blue.fill({0, 0, 255, 255});
+    ASSERT_TRUE(red.saveToFile(dir.file("x.png")));
+    ASSERT_TRUE(blue.saveToFile(dir.file("x.png")));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile(dir.file("x.png")));
+    EXPECT_EQ(loaded.getWidth(), 2);
+    EXPECT_EQ(loaded.getPixel(1, 1), (Color4B{0, 0, 255, 255}));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "x.png");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(ImageFile, AFailedSaveLogsAndKeepsTheOldFile) {
+    RenderScratchDir dir;
+    LogCapture log;
+    Image image(2, 2);
+    EXPECT_FALSE(image.saveToFile(dir.file("no-such-folder/x.png")));
+    EXPECT_TRUE(log.contains("Image: "));
+    EXPECT_FALSE(Image().saveToFile(dir.file("empty.png")));   // nothing to encode
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
+}
+
+TEST(ImageFile, MissingAndCorruptFilesGiveFalseAnEmptyImageAndALogLine) {
+    RenderScratchDir dir;
+    Image good(8, 8);
+    good.fill({1, 2, 3, 4});
+    ASSERT_TRUE(good.saveToFile(dir.file("good.png")));
+    std::vector<uint8_t> bytes = readBytes(dir.file("good.png"));
+    writeBytes(dir.file("truncated.png"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    std::vector<uint8_t> garbled = bytes;
+    for (size_t i = 40; i < garbled.size() - 12; ++i) garbled[i] ^= 0x5a;   // past the header
+    writeBytes(dir.file("garbled.png"), garbled);
+    writeBytes(dir.file("text.png"), {'h', 'e', 'l', 'l', 'o'});
+    writeBytes(dir.file("zero.png"), {});
+
+    for (const char* name : {"missing.png", "truncated.png", "garbled.png", "text.png", "zero.png"}) {
+        LogCapture log;
+        Image image(2, 2);
+        EXPECT_FALSE(image.initWithImageFile(dir.file(name))) << name;
+        EXPECT_TRUE(image.isEmpty()) << name;
+        EXPECT_TRUE(log.contains("Image: ")) << name;
+    }
+}
+
+TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeDecoding) {
+    // A well-formed header that claims 100000 × 100000 pixels must not make us allocate 40 GB.
+    std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 1, "\x00");
+    // IHDR: length at 8, type at 12, width and height (big-endian) at 16 and 20, CRC at 29.
+    for (int offset : {16, 20}) {
+        bytes[offset] = 0x00; bytes[offset + 1] = 0x01; bytes[offset + 2] = 0x86; bytes[offset + 3] = 0xa0;
+    }
+    const uLong crc = crc32(0L, bytes.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_TRUE(log.contains("Image: unsupported size 100000x100000"));
+}
+
+TEST(Image, PixelAccessIsBoundsCheckedAndPremultiplyIsIdempotent) {
+    Image image(2, 2);
+    image.setPixel(5, 5, Color4B::WHITE);   // ignored
+    EXPECT_EQ(image.getPixel(-1, 0), Color4B::TRANSPARENT_BLACK);
+    image.fill({255, 255, 255, 51});
+    image.premultiplyAlpha();
+    image.premultiplyAlpha();   // no second multiplication
+    EXPECT_EQ(image.getPixel(1, 1), (Color4B{51, 51, 51, 51}));
+    image.unpremultiplyAlpha();
+    EXPECT_EQ(image.getPixel(1, 1), (Color4B{255, 255, 255, 51}));
+    EXPECT_TRUE(Image(0, 5).isEmpty());
+    Image raw;
+    EXPECT_FALSE(raw.initWithRawData(std::vector<uint8_t>(15), 2, 2, false));
+}

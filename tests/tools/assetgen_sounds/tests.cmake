@@ -1,0 +1,12 @@
+# The asset tool's sound, strings, font and archive steps are tested through assetgen_lib, with
+# the committed tables of the repository's assets/ folder.
+target_link_libraries(${ZANZO_TEST_TARGET} PRIVATE assetgen_lib)
+target_compile_definitions(${ZANZO_TEST_TARGET} PRIVATE
+  ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+
+# A small driver for trying the four steps by hand (listening, spectrograms) until they are wired
+# into the asset tool's main program.
+add_executable(assetgen_audio_try "${CMAKE_CURRENT_LIST_DIR}/try/AudioTry.cpp")
+target_link_libraries(assetgen_audio_try PRIVATE assetgen_lib)
+target_compile_definitions(assetgen_audio_try PRIVATE ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+zanzo_warnings(assetgen_audio_try)
