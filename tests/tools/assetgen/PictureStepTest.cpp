@@ -40,7 +40,7 @@ std::map<std::string, fs::file_time_type> times(const fs::path& dir) {
 
 TEST(PictureStep, FixtureBuildWritesEveryFileOnceAndTheSameBytesEachTime) {
     const BuildContext ctx = fixtureContext("step-a");
-    ASSERT_TRUE(pictures::buildPictureAssets(ctx));
+    ASSERT_TRUE(generatePictures(ctx));
     const auto first = times(ctx.outDir);
     std::vector<std::string> expected = {"gallery_icons1.plist", "gallery_icons1.png"};
     for (int l = 1; l <= 3; ++l) {
@@ -68,12 +68,12 @@ TEST(PictureStep, FixtureBuildWritesEveryFileOnceAndTheSameBytesEachTime) {
     EXPECT_EQ(gallery.textureFileName, "gallery_icons1.png");
 
     // Nothing is rewritten when nothing changed.
-    ASSERT_TRUE(pictures::buildPictureAssets(ctx));
+    ASSERT_TRUE(generatePictures(ctx));
     EXPECT_EQ(times(ctx.outDir), first);
 
     // A fresh build elsewhere gives identical files.
     const BuildContext other = fixtureContext("step-b");
-    ASSERT_TRUE(pictures::buildPictureAssets(other));
+    ASSERT_TRUE(generatePictures(other));
     for (const std::string& name : expected) {
         EXPECT_EQ(assetgen_test::readFile(ctx.outDir / name), assetgen_test::readFile(other.outDir / name)) << name;
     }
@@ -81,12 +81,12 @@ TEST(PictureStep, FixtureBuildWritesEveryFileOnceAndTheSameBytesEachTime) {
 
 TEST(PictureStep, ChangedSvgRebuildsItsPictureAndThePreviewAtlasOnly) {
     const BuildContext ctx = fixtureContext("step-touch");
-    ASSERT_TRUE(pictures::buildPictureAssets(ctx));
+    ASSERT_TRUE(generatePictures(ctx));
     const auto before = times(ctx.outDir);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const fs::path svg = ctx.sourceDir / "fixture" / "ring.svg";
     fs::last_write_time(svg, fs::file_time_type::clock::now());
-    ASSERT_TRUE(pictures::buildPictureAssets(ctx));
+    ASSERT_TRUE(generatePictures(ctx));
     const auto after = times(ctx.outDir);
     for (const auto& [name, time] : after) {
         const bool rebuilt = name.find("1-2") != std::string::npos || name.find("gallery_icons1") != std::string::npos;
@@ -97,7 +97,7 @@ TEST(PictureStep, ChangedSvgRebuildsItsPictureAndThePreviewAtlasOnly) {
 TEST(PictureStep, BrokenInputFailsTheStep) {
     BuildContext ctx = fixtureContext("step-broken");
     std::ofstream(ctx.sourceDir / "fixture" / "thin.svg") << "<svg";
-    EXPECT_FALSE(pictures::buildPictureAssets(ctx));
+    EXPECT_FALSE(generatePictures(ctx));
     ctx.fixture = false;  // no packs.json in this source folder
-    EXPECT_FALSE(pictures::buildPictureAssets(ctx));
+    EXPECT_FALSE(generatePictures(ctx));
 }

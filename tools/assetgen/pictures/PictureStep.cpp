@@ -67,7 +67,13 @@ fs::path toolBinary() {
 
 }  // namespace
 
-bool buildPictureAssets(const BuildContext& ctx) {
+}  // namespace assetgen::pictures
+
+namespace assetgen {
+
+using namespace pictures;
+
+bool generatePictures(const BuildContext& ctx) {
     const auto started = std::chrono::steady_clock::now();
     const fs::path recipePath = ctx.fixture ? ctx.sourceDir / "fixture" / "pictures.json" : ctx.sourceDir / "packs.json";
     std::vector<PackRecipe> packs;
@@ -222,4 +228,4 @@ bool buildPictureAssets(const BuildContext& ctx) {
     return true;
 }
 
-}  // namespace assetgen::pictures
+}  // namespace assetgen

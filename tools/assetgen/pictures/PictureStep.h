@@ -12,9 +12,9 @@
 // than its SVG, the recipe and the tool binary is left alone.
 #include "tools/assetgen/Output.h"
 
-namespace assetgen::pictures {
+namespace assetgen {
 
 // Returns false (after printing why) when the recipe is wrong or any picture fails its checks.
-bool buildPictureAssets(const BuildContext& ctx);
+bool generatePictures(const BuildContext& ctx);
 
-}  // namespace assetgen::pictures
+}  // namespace assetgen
