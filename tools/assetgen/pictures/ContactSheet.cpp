@@ -5,13 +5,16 @@
 #include "tools/assetgen/PngReader.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 
 namespace assetgen::pictures {
 
@@ -152,6 +155,15 @@ void paintImage(cairo_t* cr, const RgbaImage& img, double x, double y) {
 }
 
 void text(cairo_t* cr, const std::string& s, double x, double y, double size) {
+    // Cairo's text keeps fonts and fontconfig's configuration for the rest of the process; hand
+    // them back at exit, so a leak check at exit reports only our own leaks.
+    static std::once_flag releaseAtExit;
+    std::call_once(releaseAtExit, [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+    });
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
