@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "app/StartScenes.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +16,11 @@ GameApplication::StartSceneFactory& startSceneFactory() {
     return factory;
 }
 
+bool& startFailed() {
+    static bool failed = false;
+    return failed;
+}
+
 // Stands in for the intro until it exists: a plain white scene.
 Scene* createPlaceholderScene() { return Scene::create(); }
 
@@ -21,15 +28,25 @@ Scene* createPlaceholderScene() { return Scene::create(); }
 
 void GameApplication::setStartSceneFactory(StartSceneFactory factory) { startSceneFactory() = std::move(factory); }
 
+void GameApplication::setStartScene(const std::string& name, std::vector<std::string> args) {
+    setStartSceneFactory([name, args = std::move(args)] { return createStartScene(name, args); });
+}
+
+bool GameApplication::startSceneFailed() { return startFailed(); }
+
 void GameApplication::run() {
     for (const char* path : {"res", "fonts", "sounds", "strings", "audio"}) addSearchPath(path);
     Director* director = Director::getInstance();
     director->setProjection(Director::Projection::_2D);
 
     Scene* scene = nullptr;
+    startFailed() = false;
     if (startSceneFactory()) {
         scene = startSceneFactory()();
-        if (!scene) engine::logAt(engine::LogLevel::Error, "GameApplication: the start hook made no scene, using the placeholder");
+        if (!scene) {
+            engine::logAt(engine::LogLevel::Error, "GameApplication: the start hook made no scene, using the placeholder");
+            startFailed() = true;
+        }
     }
     if (!scene) scene = createPlaceholderScene();
     director->runWithScene(scene);

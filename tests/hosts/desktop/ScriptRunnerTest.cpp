@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Director.h"
@@ -148,6 +149,36 @@ TEST(DesktopProgram, AHeadlessScriptedRunWritesItsScreenshot) {
     EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 255, 255, 255}));
 }
 
+TEST(DesktopProgram, StartSceneOfAnotherPartOfTheGameRunsInTheLaunchedApplication) {
+    RenderScratchDir dir;
+    // An asset tree of two files: the circle image of the run-time shapes and German texts.
+    Image circle(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = x + 0.5f - 32, dy = y + 0.5f - 32;
+            circle.setPixel(x, y, dx * dx + dy * dy <= 32 * 32 ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0});
+        }
+    const std::vector<uint8_t> png = circle.encodePNG();
+    std::filesystem::create_directories(dir.file("assets/localization/German"));
+    std::ofstream(dir.file("assets/white-circle.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir.file("assets/localization/German/Localized.strings")) << "loading = Wird geladen\n";
+    std::ofstream(dir.file("shot.script")) << "shot " << dir.file("gallery.png") << "\n";
+
+    // The shell's gallery registers itself in a file nothing else refers to: it is there only
+    // when the program links the game's parts whole.
+    ASSERT_EQ(runProgram({"--headless", "--size", "640x360", "--assets", dir.file("assets"), "--data-dir",
+                          dir.file("data"), "--script", dir.file("shot.script"), "--start", "shell-gallery", "de"}),
+              0);
+    Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(dir.file("gallery.png")));
+    EXPECT_TRUE(pixelNear(shot, 550, 238, {131, 56, 236, 255}, 2));   // the circle, drawn from the image
+    EXPECT_TRUE(pixelNear(shot, 90, 238, {230, 57, 70, 255}, 2));     // the rounded rectangle
+    EXPECT_TRUE(pixelNear(shot, 630, 150, {250, 246, 238, 255}, 2));  // the page
+    // The launch ran: the rate-us counters went into the settings store of the data folder.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data/settings.sqlite")));
+}
+
 TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     RenderScratchDir dir;
     std::ofstream(dir.file("bad.script")) << "tap 1\n";
@@ -156,4 +187,11 @@ TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     EXPECT_EQ(runProgram({"--size", "big"}), 2);
     EXPECT_EQ(runProgram({"--frobnicate"}), 2);
     EXPECT_EQ(runProgram({"--help"}), 0);
+    // Start scenes: an unknown name, a missing name, and arguments the scene does not take.
+    EXPECT_EQ(runProgram({"--headless", "--start", "no-such-scene"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--start"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "shell-gallery", "xx"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "demo", "extra"}), 2);
+    // The words after the name end at the next option, which still counts.
+    EXPECT_EQ(runProgram({"--start", "demo", "--frobnicate"}), 2);
 }
