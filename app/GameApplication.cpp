@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 using engine::Director;
@@ -22,7 +23,11 @@ bool& startFailed() {
 }
 
 // Stands in for the intro until it exists: a plain white scene.
-Scene* createPlaceholderScene() { return Scene::create(); }
+Scene* createPlaceholderScene() {
+    Scene* scene = Scene::create();
+    if (scene) scene->addChild(engine::LayerColor::create(engine::Color4B::WHITE));
+    return scene;
+}
 
 }  // namespace
 

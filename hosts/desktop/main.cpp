@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,6 +43,7 @@ const char* const kUsage =
     "  --headless        no window: EGL surfaceless rendering, fixed 1/60 s steps\n"
     "  --script FILE     play FILE in the headless runner (implies --headless); lines:\n"
     "                      tap X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | shot FILE.png | key back\n"
+    "                    (a relative FILE.png is taken from the current folder)\n"
     "                    X, Y in points from the bottom-left corner, or percentages such as 50%\n"
     "                    without a script the headless runner draws one second and stops\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
@@ -163,7 +165,11 @@ int runHeadless(GameApplication& app, const Options& o) {
     engine::AudioEngine::setBackend(std::make_unique<engine::RecordingBackend>());
     if (!launch(app, view.get(), o)) return shutDown(), 2;
     zanzo_host::ScriptRunner runner(*view, kFixedStep, [&](const std::string& path) {
-        return view->saveFrameToFile(path);
+        // A relative name is taken from the current folder, as on a command line (the engine
+        // would put it under the writable folder).
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(path, error);
+        return view->saveFrameToFile(error ? path : full.string());
     });
     const bool ok = runner.run(commands);
     shutDown();

@@ -115,16 +115,22 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
 }
 
 namespace {
-// Runs the desktop program with arguments (no shell) and answers its exit status.
-int runProgram(const std::vector<std::string>& args) {
+// Runs the desktop program with arguments (no shell), in the folder `cwd` when one is given, and
+// answers its exit status.
+int runProgram(const std::vector<std::string>& args, const std::string& cwd = "") {
     std::vector<char*> argv;
     std::string program = ZANZO_DESKTOP_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -147,6 +153,17 @@ TEST(DesktopProgram, AHeadlessScriptedRunWritesItsScreenshot) {
     // The demo page is white and the first stroke is painted in the first colour of its palette.
     EXPECT_TRUE(pixelNear(shot, 60, 40, {230, 57, 70, 255}, 2));
     EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 255, 255, 255}));
+}
+
+TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {
+    RenderScratchDir dir;
+    std::filesystem::create_directories(dir.file("here"));
+    std::ofstream(dir.file("here/shot.script")) << "shot pictures-are-here.png\n";
+    ASSERT_EQ(runProgram({"--headless", "--size", "32x32", "--data-dir", dir.file("data"), "--script", "shot.script"},
+                         dir.file("here")),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("here/pictures-are-here.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/pictures-are-here.png")));
 }
 
 TEST(DesktopProgram, StartSceneOfAnotherPartOfTheGameRunsInTheLaunchedApplication) {
