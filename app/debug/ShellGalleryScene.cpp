@@ -1,5 +1,6 @@
 #include "app/debug/ShellGalleryScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/StartScenes.h"
@@ -36,8 +37,14 @@ Label* addText(Node* parent, const std::string& text, float size, const Vec2& po
     return label;
 }
 
+// Rows are placed from the top of the screen in units of its shorter side, so that a landscape,
+// a square and a portrait screen all fit: one row of shapes where the screen is at least as wide
+// as high, two rows of two otherwise.
+bool oneRow() { return getScreenWidth(1) >= getScreenHeight(1); }
+float fromTop(float units) { return getScreenHeight(1) - getConstantValue(units); }
+
 void addShapes(Node* page) {
-    const float h = getConstantValue(0.16f);
+    const float h = oneRow() ? std::min(getConstantValue(0.16f), getScreenWidth(0.13f)) : getConstantValue(0.16f);
     Sprite* shapes[] = {
         createRoundedRectSprite(kShapeColours[0], h * 1.6f, h, h * 0.2f),
         createRoundedRectSprite(kShapeColours[1], h * 1.6f, h, h),   // the radius is cut to a stadium
@@ -46,7 +53,8 @@ void addShapes(Node* page) {
     };
     const char* const names[] = {"rounded rectangle", "stadium", "capsule", "circle"};
     for (int i = 0; i < 4; ++i) {
-        const Vec2 at = getScreenPercentPosition(0.14f + 0.24f * i, 0.66f);
+        const Vec2 at = oneRow() ? Vec2{getScreenWidth(0.14f + 0.24f * i), fromTop(0.34f)}
+                                 : Vec2{getScreenWidth(i % 2 ? 0.72f : 0.28f), fromTop(i < 2 ? 0.34f : 0.58f)};
         if (shapes[i]) {
             shapes[i]->setPosition(at);
             page->addChild(shapes[i], 1);
@@ -57,7 +65,7 @@ void addShapes(Node* page) {
 }
 
 void addTexts(Node* page, const std::string& code) {
-    float y = getScreenHeight(0.44f);
+    float y = fromTop(oneRow() ? 0.56f : 0.82f);
     const float size = getConstantValue(0.032f);
     for (const char* key : kShellKeys) {
         addText(page, std::string(key) + ":", size, Vec2{getScreenWidth(0.30f), y}, Vec2::ANCHOR_MIDDLE_RIGHT);
@@ -100,7 +108,7 @@ Scene* createShellGalleryScene(const std::vector<std::string>& args) {
     if (!page) return nullptr;
 
     Label* title = addText(page, "Application shell: " + Locale::longCode(code, true) + " (" + code + ")",
-                           getConstantValue(0.05f), getScreenPercentPosition(0.5f, 0.93f), Vec2::ANCHOR_MIDDLE_TOP);
+                           getConstantValue(0.05f), Vec2{getScreenWidth(0.5f), fromTop(0.06f)}, Vec2::ANCHOR_MIDDLE_TOP);
     if (title) addDebugLayer(title);
     addShapes(page);
     addTexts(page, code);
