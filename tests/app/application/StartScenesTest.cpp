@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/LogCapture.h"
@@ -17,6 +18,7 @@ class StartScenesTest : public ::testing::Test {
 protected:
     void TearDown() override {
         for (const char* name : {"a", "b", "picky"}) unregisterStartScene(name);
+        engine::AutoreleasePool::current().clear();   // no director drains it here
     }
     // A factory that notes its arguments and hands out `scene`.
     StartSceneFactory noting(Scene* scene) {
