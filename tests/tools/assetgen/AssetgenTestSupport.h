@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace assetgen_test {
 
@@ -17,11 +20,23 @@ inline std::string readFile(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A fresh, empty folder under the test binary folder.
+// A fresh, empty folder under the test binary folder, removed when the process ends. The name
+// carries the process id: CTest runs the cases of one suite as parallel processes, and two of
+// them must not clear each other's folder.
 inline std::filesystem::path scratchDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(ZANZO_TEST_BINARY_DIR) / "assetgen-scratch" / name;
+    struct Cleanup {
+        std::vector<std::filesystem::path> dirs;
+        ~Cleanup() {
+            std::error_code ignored;
+            for (const auto& dir : dirs) std::filesystem::remove_all(dir, ignored);
+        }
+    };
+    static Cleanup cleanup;
+    const std::filesystem::path dir = std::filesystem::path(ZANZO_TEST_BINARY_DIR) / "assetgen-scratch" /
+                                      (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    cleanup.dirs.push_back(dir);
     return dir;
 }
 
