@@ -18,7 +18,7 @@ constexpr uint32_t kMaxSide = 16384;
 // Deflate packs at most about 1032 bytes into one, and one stored bit (1-bit grey) becomes at
 // most 32 bits of RGBA8: a file cannot decode to more than this many bytes per byte it holds.
 // A header that claims more (a 60-byte file of 16384 × 16384 pixels would cost 1 GB) is refused.
-constexpr uint64_t kMaxDecodedBytesPerFileByte = 32 * 1100;
+constexpr uint64_t kMaxDecodedBytesPerFileByte = uint64_t{32} * 1100;
 
 }  // namespace
 
