@@ -1,0 +1,7 @@
+#include "tools/assetgen/drawart/PermissionPopup.h"
+
+namespace assetgen::drawart {
+
+Surface renderPermissionPopup() { return Surface(kPermissionPopupWidth, kPermissionPopupHeight); }
+
+}  // namespace assetgen::drawart
