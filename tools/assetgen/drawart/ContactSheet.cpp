@@ -3,12 +3,15 @@
 #include "tools/assetgen/drawart/Colours.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
 #include "tools/assetgen/drawart/OverlayMockup.h"
+#include "tools/assetgen/drawart/ParallelFor.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/PermissionPopup.h"
 #include "tools/assetgen/drawart/Rng.h"
 #include "tools/assetgen/drawart/Shapes.h"
 #include "tools/assetgen/drawart/Shines.h"
 #include "tools/assetgen/drawart/Stamps.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <functional>
@@ -158,26 +161,64 @@ Surface miscSection() {
     return s;
 }
 
-Surface stack(const std::vector<const Surface*>& parts) {
+// The sections one under another at half size: everything at a glance.
+Surface overview(const std::vector<std::pair<std::string, Surface>>& sections) {
     int w = 0, h = 0;
-    for (const auto* p : parts) {
-        w = std::max(w, p->width());
-        h += p->height() + 16;
+    for (const auto& [name, p] : sections) {
+        w = std::max(w, (p.width() + 1) / 2);
+        h += (p.height() + 1) / 2 + 8;
     }
     Surface s(w, h);
     cairo_t* cr = s.cr();
     setSource(cr, hex(0xFFFFFF));
     cairo_paint(cr);
     int y = 0;
-    for (const auto* p : parts) {
-        paintSurface(cr, *p, 0, y);
-        y += p->height() + 16;
+    for (const auto& [name, p] : sections) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, y);
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, p.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        y += (p.height() + 1) / 2 + 8;
     }
     return s;
 }
 
-}  // namespace
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void noFlush(png_structp) {}
 
+// The sheet is for people, not for the game: a quick, light compression keeps it cheap to write
+// (the tree's own files use the tool's fixed, strongest settings).
+std::string previewPng(const Surface& s) {
+    const auto rgba = s.straightRgba();
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendBytes, noFlush);
+    png_set_compression_level(png, 2);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()), static_cast<png_uint_32>(s.height()), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < s.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * s.width() * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
 
 bool writeContactSheet(const BuildContext& ctx, const fs::path& path) {
     std::vector<std::pair<std::string, Surface>> sections;
@@ -186,15 +227,14 @@ bool writeContactSheet(const BuildContext& ctx, const fs::path& path) {
     sections.emplace_back("shines", tileGrid(kShineCount, kShineTile, [](int n) { return renderShineTile(n, kShineTile); }));
     sections.emplace_back("stamps", stampsSection());
     sections.emplace_back("misc", miscSection());
-    bool ok = true;
+    const Surface all = overview(sections);
+    // Encoding is most of the cost; each image is its own surface, so they encode side by side.
     const fs::path partsDir = path.parent_path() / path.stem();
-    std::vector<const Surface*> parts;
-    for (const auto& [name, surface] : sections) {
-        ok = writeFileIfChanged(partsDir / (name + ".png"), surface.png()) && ok;
-        parts.push_back(&surface);
-    }
-    const Surface sheet = stack(parts);
-    return writeFileIfChanged(path, sheet.png()) && ok;
+    const int count = static_cast<int>(sections.size()) + 1;
+    return parallelFor(count, ctx.jobs, [&](int i) {
+        if (i == count - 1) return writeFileIfChanged(path, previewPng(all));
+        return writeFileIfChanged(partsDir / (sections[i].first + ".png"), previewPng(sections[i].second));
+    });
 }
 
 }  // namespace assetgen::drawart

@@ -43,6 +43,13 @@ std::string withPng(std::string plist) { return plist.replace(plist.size() - 6, 
 
 std::vector<Job> fileJobs() {
     std::vector<Job> jobs;
+    // The atlases take longest (hundreds of frames each), so they start first and the small
+    // files fill the gaps.
+    for (const auto& atlas : overlayAtlases()) {
+        jobs.push_back({{atlas.plist, withPng(atlas.plist)}, [atlas](const BuildContext& ctx) {
+                            return writeAtlas(ctx, atlas.plist, atlas.frames());
+                        }});
+    }
     jobs.push_back({{"white-circle.png"}, [](const BuildContext& ctx) {
                         return writeSurface(ctx, "white-circle.png", renderWhiteCircle(), true);
                     }});
@@ -77,11 +84,6 @@ std::vector<Job> fileJobs() {
     jobs.push_back({{"permission_popup.png"}, [](const BuildContext& ctx) {
                         return writeSurface(ctx, "permission_popup.png", renderPermissionPopup());
                     }});
-    for (const auto& atlas : overlayAtlases()) {
-        jobs.push_back({{atlas.plist, withPng(atlas.plist)}, [atlas](const BuildContext& ctx) {
-                            return writeAtlas(ctx, atlas.plist, atlas.frames());
-                        }});
-    }
     return jobs;
 }
 

@@ -324,15 +324,17 @@ Surface smallButton(const SmallButton& b, bool pressed) {
     roundedRect(cr, x + 10, faceTop + 6, kSmallButtonFace - 20, 22, 11);
     setSource(cr, kWhite, 0.25);
     cairo_fill(cr);
-    // The pictogram, white, with a soft darker copy under it.
+    // The pictogram, white, with a soft darker copy under it. It is drawn on a layer of its own,
+    // because its cut-outs (the camera's lens) must cut the pictogram, not the button under it.
     const double cx = kSmallButtonFrame / 2.0, cy = faceTop + faceH / 2.0 + 1;
-    ui::shadow(s, [&](cairo_t* c) { cairo_translate(c, cx, cy); b.icon(c); }, 0, 3, 3, darker(b.colour, 0.45), 0.45);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    setSource(cr, kWhite);
-    cairo_new_path(cr);
-    b.icon(cr);
-    cairo_restore(cr);
+    Surface icon(kSmallButtonFrame, kSmallButtonFrame);
+    cairo_t* ic = icon.cr();
+    cairo_translate(ic, cx, cy);
+    cairo_set_source_rgb(ic, 1, 1, 1);
+    b.icon(ic);
+    paintShadow(cr, icon, 0, 0, 0, 3, 3, darker(b.colour, 0.45).r / 255.0, darker(b.colour, 0.45).g / 255.0,
+                darker(b.colour, 0.45).b / 255.0, 0.45);
+    paintSurface(cr, icon, 0, 0);
     return s;
 }
 

@@ -113,20 +113,22 @@ Surface brush(int size) {
     Rng rng(size * 131 + 11);
     struct Bristle { double x, y, r, a; };
     std::vector<Bristle> bristles;
-    // Bristle tips spread over the brush head; stamped along a stroke they leave streaks.
-    const int count = 46;
+    // Bristle tips spread over the brush head, each a soft (Gaussian) blob. The stroke stamps
+    // every 0.2 stamp widths (0.4 R), closer than a tip is wide, so the tips add up to smooth
+    // streaks along the stroke; between them a thin wash of paint.
+    const int count = 40;
     for (int i = 0; i < count; ++i) {
         const double ang = rng.uniform() * 2 * kPi;
-        const double dist = std::sqrt(rng.uniform()) * R * 0.82;
-        bristles.push_back({c + std::cos(ang) * dist, c + std::sin(ang) * dist, R * rng.range(0.07, 0.14), rng.range(0.25, 0.6)});
+        const double dist = std::sqrt(rng.uniform()) * R * 0.76;
+        bristles.push_back({c + std::cos(ang) * dist, c + std::sin(ang) * dist, R * rng.range(0.12, 0.2), rng.range(0.3, 0.65)});
     }
     return alphaImage(size, [&](double x, double y) {
         double keep = 1.0;
         for (const auto& b : bristles) {
-            const double d = std::hypot(x - b.x, y - b.y);
-            keep *= 1.0 - b.a * (1.0 - smooth(b.r * 0.4, b.r, d));
+            const double d = std::hypot(x - b.x, y - b.y) / b.r;
+            keep *= 1.0 - b.a * std::exp(-d * d);
         }
-        const double base = 0.12 * (1.0 - smooth(R * 0.5, R, std::hypot(x - c, y - c)));
+        const double base = 0.18 * (1.0 - smooth(R * 0.6, R, std::hypot(x - c, y - c)));
         return 1.0 - keep * (1.0 - base);
     });
 }
@@ -139,9 +141,11 @@ Surface patternStamp(int size) {
 
 Surface spray(int size) {
     const double c = size / 2.0, R = size / 2.0;
+    // A droplet: opaque in the middle, fading over its outer half. The spray draws each dot at
+    // 5 to 50 of 255, so a dot alone is faint and the mist builds up where dots overlap.
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c) / R;
-        return std::exp(-d * d * 4.0) * (1.0 - smooth(0.85, 1.0, d));
+        return 1.0 - smooth(0.45, 1.0, d);
     });
 }
 
