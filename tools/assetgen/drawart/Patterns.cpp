@@ -19,10 +19,10 @@ const Rgb kSun{255, 212, 70};
 const Rgb kLeafGreen{96, 178, 76};
 const Rgb kInk{52, 40, 48};
 
+// The background covers the whole tile whatever its phase.
 void paintBg(cairo_t* cr, Rgb c) {
     setSource(cr, c);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_fill(cr);
+    cairo_paint(cr);
 }
 
 // Fills the union of the nine wrapped copies of what f traces.
@@ -59,6 +59,21 @@ void strokeX(cairo_t* cr, Rgb c, double width, const PathFn& f) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
+}
+
+// Stripes `width` wide every `period` (a divisor of the tile), the first starting at `start`,
+// long enough to run past the tile on both sides whatever its phase.
+void verticalStripes(cairo_t* cr, Rgb c, double alpha, double start, double width, double period) {
+    cairo_new_path(cr);
+    for (double x = start - 2; x < 3; x += period) cairo_rectangle(cr, x, -2, width, 5);
+    setSource(cr, c, alpha);
+    cairo_fill(cr);
+}
+void horizontalStripes(cairo_t* cr, Rgb c, double alpha, double start, double width, double period) {
+    cairo_new_path(cr);
+    for (double y = start - 2; y < 3; y += period) cairo_rectangle(cr, -2, y, 5, width);
+    setSource(cr, c, alpha);
+    cairo_fill(cr);
 }
 
 // The two big and two small places of a staggered 2 × 2 arrangement.
@@ -226,8 +241,9 @@ void scales(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, c);
     const double r = 0.125;
     // Rows drawn from the bottom up, each covering the lower half of the row above it: the
-    // visible parts are U-shaped scales. Rows beyond the tile are drawn explicitly.
-    for (int row = 9; row >= -1; --row) {
+    // visible parts are U-shaped scales. Rows beyond the tile are drawn explicitly, a whole tile
+    // above and below it, so the rows continue across the tile's edges.
+    for (int row = 17; row >= -9; --row) {
         const double y = row * 0.125, off = (row % 2 != 0) ? r : 0.0;
         const int phase = ((row % 4) + 4) % 4;
         const Rgb fillC = (phase % 2 == 0) ? c : lighter(c, 0.18);
@@ -314,12 +330,8 @@ void giraffe(cairo_t* cr, Rgb c, Rng& rng) {
 
 void gingham(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
-    setSource(cr, c, 0.5);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, i * 0.5, 0, 0.25, 1);
-    cairo_fill(cr);
-    setSource(cr, c, 0.5);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, 0, i * 0.5, 1, 0.25);
-    cairo_fill(cr);
+    verticalStripes(cr, c, 0.5, 0.0, 0.25, 0.5);
+    horizontalStripes(cr, c, 0.5, 0.0, 0.25, 0.5);
 }
 
 void snowflake(cairo_t* cr, double x, double y, double r) {
@@ -389,14 +401,14 @@ void clouds(cairo_t* cr, Rgb c, Rng&) {
 // A band of the plane between y0 + a·sin(2πkx) and y1 + a·sin(2πkx).
 void waveBand(cairo_t* cr, double y0, double y1, double a, int k) {
     cairo_new_sub_path(cr);
-    const int n = 96;
+    const int n = 192;
     for (int i = 0; i <= n; ++i) {
-        const double x = -0.5 + 2.0 * i / n;
+        const double x = -1.5 + 4.0 * i / n;
         const double y = y0 + a * std::sin(2 * kPi * k * x);
         if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
     }
     for (int i = n; i >= 0; --i) {
-        const double x = -0.5 + 2.0 * i / n;
+        const double x = -1.5 + 4.0 * i / n;
         cairo_line_to(cr, x, y1 + a * std::sin(2 * kPi * k * x));
     }
     cairo_close_path(cr);
@@ -405,7 +417,7 @@ void waveBand(cairo_t* cr, double y0, double y1, double a, int k) {
 void waves(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
     const Rgb bands[2] = {c, lighter(c, 0.5)};
-    for (int i = -1; i <= 4; ++i) {
+    for (int i = -5; i <= 8; ++i) {
         cairo_new_path(cr);
         waveBand(cr, i * 0.25, i * 0.25 + 0.125, 0.05, 2);
         setSource(cr, bands[((i % 2) + 2) % 2]);
@@ -416,18 +428,10 @@ void waves(cairo_t* cr, Rgb c, Rng&) {
 void tartan(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, c);
     const Rgb dark = darker(c, 0.35);
-    setSource(cr, dark, 0.45);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, 0.1 + i * 0.5, 0, 0.2, 1);
-    cairo_fill(cr);
-    setSource(cr, dark, 0.45);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, 0, 0.1 + i * 0.5, 1, 0.2);
-    cairo_fill(cr);
-    setSource(cr, hex(0xFFF3B0), 0.8);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, 0.39 + i * 0.5, 0, 0.02, 1);
-    cairo_fill(cr);
-    setSource(cr, hex(0xFFF3B0), 0.8);
-    for (int i = 0; i < 2; ++i) cairo_rectangle(cr, 0, 0.39 + i * 0.5, 1, 0.02);
-    cairo_fill(cr);
+    verticalStripes(cr, dark, 0.45, 0.1, 0.2, 0.5);
+    horizontalStripes(cr, dark, 0.45, 0.1, 0.2, 0.5);
+    verticalStripes(cr, hex(0xFFF3B0), 0.8, 0.39, 0.02, 0.5);
+    horizontalStripes(cr, hex(0xFFF3B0), 0.8, 0.39, 0.02, 0.5);
 }
 
 void bigDots(cairo_t* cr, Rgb c, Rng&) {
@@ -452,7 +456,7 @@ void raindrops(cairo_t* cr, Rgb c, Rng&) {
 void harlequin(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
     const double h = 0.25;
-    for (int row = 0; row < 4; ++row) {
+    for (int row = -4; row < 8; ++row) {
         const double y = row * h, off = (row % 2) ? 0.125 : 0.0;
         for (int k = 0; k < 4; ++k) {
             const double b = k * 0.25 + off;
@@ -468,12 +472,8 @@ void harlequin(cairo_t* cr, Rgb c, Rng&) {
 
 void sailor(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
-    setSource(cr, c);
-    for (int i = 0; i < 4; ++i) cairo_rectangle(cr, 0, i * 0.25, 1, 0.12);
-    cairo_fill(cr);
-    setSource(cr, hex(0xF26B5B));
-    for (int i = 0; i < 4; ++i) cairo_rectangle(cr, 0, i * 0.25 + 0.175, 1, 0.02);
-    cairo_fill(cr);
+    horizontalStripes(cr, c, 1.0, 0.0, 0.12, 0.25);
+    horizontalStripes(cr, hex(0xF26B5B), 1.0, 0.175, 0.02, 0.25);
     fillW(cr, kWhite, [&](double ox, double oy) {
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) circle(cr, j * 0.25 + ((i % 2) ? 0.125 : 0) + ox, i * 0.25 + 0.06 + oy, 0.018);
@@ -539,7 +539,7 @@ void honeycomb(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, darker(c, 0.2));
     // Three hexagons across and four rows down, slightly flattened so the grid repeats on a square.
     const double w = 1.0 / 3, h = 0.25, r = w / std::sqrt(3.0);
-    for (int row = -1; row <= 4; ++row) {
+    for (int row = -5; row <= 8; ++row) {
         for (int j = 0; j < 3; ++j) {
             const double x = j * w + ((row % 2 != 0) ? w / 2 : 0), y = row * h;
             const Rgb hc = ((((row % 4) + 4) % 4 + j) % 3 == 0) ? lighter(c, 0.2) : c;
@@ -592,11 +592,11 @@ void cherries(cairo_t* cr, Rgb c, Rng&) {
 
 void checkerboard(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
-    setSource(cr, c);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if ((i + j) % 2 == 0) cairo_rectangle(cr, i * 0.25, j * 0.25, 0.25, 0.25);
-    cairo_fill(cr);
+    fillW(cr, c, [&](double ox, double oy) {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                if ((i + j) % 2 == 0) cairo_rectangle(cr, i * 0.25 + ox, j * 0.25 + oy, 0.25, 0.25);
+    });
     fillW(cr, lighter(c, 0.55), [&](double ox, double oy) {
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
@@ -631,13 +631,13 @@ void moonsAndStars(cairo_t* cr, Rgb c, Rng&) {
 void chevron(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
     const Rgb cols[2] = {c, darker(c, 0.25)};
-    for (int i = -1; i <= 4; ++i) {
+    for (int i = -5; i <= 8; ++i) {
         cairo_new_path(cr);
         cairo_new_sub_path(cr);
         const double y = i * 0.25, a = 0.08, thick = 0.1;
         bool up = true;
         std::vector<Pt> top;
-        for (double x = -0.5; x <= 1.5001; x += 0.125, up = !up) top.push_back({x, y + (up ? -a : a)});
+        for (double x = -1.5; x <= 2.5001; x += 0.125, up = !up) top.push_back({x, y + (up ? -a : a)});
         std::vector<Pt> v = top;
         for (auto it = top.rbegin(); it != top.rend(); ++it) v.push_back({it->x, it->y + thick});
         polygon(cr, v);
@@ -868,21 +868,17 @@ void tiles(cairo_t* cr, Rgb c, Rng&) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             const Rgb tc = ((i + j) % 2) ? lighter(c, 0.35) : c;
-            setSource(cr, tc);
-            cairo_new_path(cr);
-            roundedRect(cr, i * 0.25 + 0.02, j * 0.25 + 0.02, 0.21, 0.21, 0.05);
-            cairo_fill(cr);
-            setSource(cr, kWhite, 0.45);
-            cairo_new_path(cr);
-            roundedRect(cr, i * 0.25 + 0.045, j * 0.25 + 0.04, 0.08, 0.03, 0.015);
-            cairo_fill(cr);
+            fillW(cr, tc, [&](double ox, double oy) { roundedRect(cr, i * 0.25 + 0.02 + ox, j * 0.25 + 0.02 + oy, 0.21, 0.21, 0.05); });
+            fillW(cr, kWhite, [&](double ox, double oy) {
+                roundedRect(cr, i * 0.25 + 0.045 + ox, j * 0.25 + 0.04 + oy, 0.08, 0.03, 0.015);
+            }, 0.45);
         }
 }
 
 void bunting(cairo_t* cr, Rgb c, Rng&) {
     paintBg(cr, kWhite);
     const Rgb cols[3] = {c, hex(0x5EC8F2), hex(0xFFD166)};
-    for (int row = 0; row < 2; ++row) {
+    for (int row = -2; row < 4; ++row) {
         const double y0 = 0.1 + row * 0.5;
         auto sag = [&](double x) { return y0 + 0.05 * (1 - std::cos(2 * kPi * 2 * x)) / 2; };
         strokeX(cr, hex(0x8C7A6B), 0.012, [&](double ox, double) {
@@ -894,7 +890,7 @@ void bunting(cairo_t* cr, Rgb c, Rng&) {
         for (int j = 0; j < 4; ++j) {
             const double x = 0.125 + j * 0.25;
             const double y = sag(x);
-            fillX(cr, cols[(j + row) % 3], [&](double ox, double) {
+            fillX(cr, cols[(j + (row & 1)) % 3], [&](double ox, double) {
                 polygon(cr, {{x + ox - 0.09, y - 0.004}, {x + ox + 0.09, y - 0.004}, {x + ox, y + 0.2}});
             });
         }
@@ -1019,22 +1015,15 @@ constexpr Motif kMotifs[kPatternCount] = {
 
 }  // namespace
 
-void drawPatternTile(cairo_t* cr, int number) {
+Surface renderPatternTile(int number, int px, int shiftX, int shiftY) {
     if (number < 0 || number >= kPatternCount) number = 0;
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_clip(cr);
-    Rng rng(static_cast<uint64_t>(number) * 7919 + 17);
-    kMotifs[number](cr, patternParticleColours()[number], rng);
-    cairo_restore(cr);
-}
-
-Surface renderPatternTile(int number, int px) {
     Surface s(px, px);
     cairo_t* cr = s.cr();
     cairo_save(cr);
     cairo_scale(cr, px, px);
-    drawPatternTile(cr, number);
+    cairo_translate(cr, static_cast<double>(shiftX) / px, static_cast<double>(shiftY) / px);
+    Rng rng(static_cast<uint64_t>(number) * 7919 + 17);
+    kMotifs[number](cr, patternParticleColours()[number], rng);
     cairo_restore(cr);
     return s;
 }

@@ -29,18 +29,13 @@ void twinkle(cairo_t* cr, double x, double y, double r, double alpha) {
     cairo_fill(cr);
 }
 
-}  // namespace
-
-void drawShineTile(cairo_t* cr, int number, int px) {
-    if (number < 0 || number >= kShineCount) number = 0;
+void drawShine(cairo_t* cr, int number, int px) {
     const Rgb c = shineColour(number);
     const double lum = luminance(c);
     const double unit = 1.0 / px;  // one pixel in unit space
     Rng rng(static_cast<uint64_t>(number) * 104729 + 3);
 
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_clip(cr);
     // Base: the colour with a gentle diagonal sheen (periodic: a sine of x + y).
     setSource(cr, c);
     cairo_paint(cr);
@@ -87,12 +82,16 @@ void drawShineTile(cairo_t* cr, int number, int px) {
     cairo_restore(cr);
 }
 
-Surface renderShineTile(int number, int px) {
+}  // namespace
+
+Surface renderShineTile(int number, int px, int shiftX, int shiftY) {
+    if (number < 0 || number >= kShineCount) number = 0;
     Surface s(px, px);
     cairo_t* cr = s.cr();
     cairo_save(cr);
     cairo_scale(cr, px, px);
-    drawShineTile(cr, number, px);
+    cairo_translate(cr, static_cast<double>(shiftX) / px, static_cast<double>(shiftY) / px);
+    drawShine(cr, number, px);
     cairo_restore(cr);
     return s;
 }

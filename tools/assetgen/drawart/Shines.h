@@ -15,9 +15,8 @@ constexpr int kShineTile = 128;  // tile side in pixels
 
 Rgb shineColour(int number);  // palette colour of the position showing shine `number`
 
-// Draws shine `number` into the unit square of cr's user space; `px` is the tile's side in pixels,
-// which sets how many flakes fit (flakes keep their pixel size at every tile size).
-void drawShineTile(cairo_t* cr, int number, int px);
-Surface renderShineTile(int number, int px);
+// The tile of shine `number`, `px` × `px` pixels (flakes keep their pixel size at every tile
+// size, so a bigger tile holds more of them). A shift works as for the pattern tiles.
+Surface renderShineTile(int number, int px, int shiftX = 0, int shiftY = 0);
 
 }  // namespace assetgen::drawart
