@@ -65,6 +65,15 @@ pugi::xml_node valueOf(const pugi::xml_node& dict, const char* name) {
 
 }  // namespace
 
+std::vector<std::string> atlasFrameNames(const fs::path& plist) {
+    std::vector<std::string> names;
+    pugi::xml_document doc;
+    if (!doc.load_file(plist.c_str())) return names;
+    const pugi::xml_node frames = valueOf(doc.child("plist").child("dict"), "frames");
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) names.emplace_back(k.text().get());
+    return names;
+}
+
 AtlasReader::AtlasReader(const fs::path& plist) {
     pugi::xml_document doc;
     const auto result = doc.load_file(plist.c_str());

@@ -6,11 +6,15 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace assetgen::drawart {
 
 // A PNG file as a premultiplied surface; an invalid surface (and a message) when it cannot be read.
 Surface loadPng(const fs::path& path);
+
+// The frame names of an atlas plist without loading its texture; empty when it cannot be read.
+std::vector<std::string> atlasFrameNames(const fs::path& plist);
 
 struct FrameRecord {
     int x = 0, y = 0, w = 0, h = 0;  // "frame"

@@ -1,6 +1,7 @@
 #include "tools/assetgen/drawart/DrawingArt.h"
 
 #include "tools/assetgen/drawart/Atlas.h"
+#include "tools/assetgen/drawart/AtlasReader.h"
 #include "tools/assetgen/drawart/ContactSheet.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
 #include "tools/assetgen/drawart/ParallelFor.h"
@@ -9,9 +10,11 @@
 #include "tools/assetgen/drawart/PermissionPopup.h"
 #include "tools/assetgen/drawart/Shines.h"
 #include "tools/assetgen/drawart/Stamps.h"
+#include "tools/assetgen/sounds/GeneratorSupport.h"
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <system_error>
 
 namespace assetgen {
@@ -101,6 +104,15 @@ std::vector<fs::path> inputs(const BuildContext& ctx) {
     return in;
 }
 
+bool checkFrames(const BuildContext& ctx) {
+    if (ctx.sourceDir.empty()) return true;
+    bool ok = true;
+    const auto missing = missingRequiredFrames(ctx, ok);
+    for (const auto& name : missing)
+        std::fprintf(stderr, "assetgen: drawing art: the overlay asks for the frame \"%s\" but no atlas has it\n", name.c_str());
+    return ok && missing.empty();
+}
+
 }  // namespace
 
 std::vector<std::string> outputFiles() {
@@ -111,6 +123,23 @@ std::vector<std::string> outputFiles() {
 
 fs::path contactSheetPath(const BuildContext& ctx) {
     return ctx.outDir.lexically_normal().parent_path() / "contact-sheets" / "drawing-art.png";
+}
+
+std::vector<std::string> missingRequiredFrames(const BuildContext& ctx, bool& ok) {
+    std::vector<std::string> missing;
+    const fs::path listPath = ctx.sourceDir / "required-frames.txt";
+    const auto names = readListFile(listPath);
+    ok = names.has_value();
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: drawing art: cannot read %s\n", listPath.c_str());
+        return missing;
+    }
+    std::set<std::string> present;
+    for (const auto& atlas : overlayAtlases())
+        for (auto& name : atlasFrameNames(ctx.outDir / atlas.plist)) present.insert(std::move(name));
+    for (const auto& name : *names)
+        if (!present.count(name)) missing.push_back(name);
+    return missing;
 }
 
 fs::path stampPath(const BuildContext& ctx) { return ctx.outDir / ".assetgen" / "drawing-art.stamp"; }
@@ -130,7 +159,7 @@ bool generateDrawingArt(const BuildContext& ctx) {
     for (size_t i = 0; complete && i < jobs.size(); ++i)
         for (const auto& o : jobs[i].outputs)
             if (!fs::exists(ctx.outDir / o, ec)) { complete = false; break; }
-    if (complete && (ctx.fixture || fs::exists(contactSheetPath(ctx), ec))) return true;
+    if (complete && (ctx.fixture || fs::exists(contactSheetPath(ctx), ec))) return checkFrames(ctx);
 
     bool ok = parallelFor(static_cast<int>(jobs.size()), ctx.jobs, [&](int i) { return jobs[i].run(ctx); });
     if (ok && !ctx.fixture) ok = writeContactSheet(ctx, contactSheetPath(ctx));
@@ -141,7 +170,7 @@ bool generateDrawingArt(const BuildContext& ctx) {
     }
     // Rewritten every full run (not only when changed), so its time says when the art was checked.
     fs::remove(stampPath(ctx), ec);
-    return writeFileIfChanged(stampPath(ctx), stampText);
+    return writeFileIfChanged(stampPath(ctx), stampText) && checkFrames(ctx);
 }
 
 }  // namespace assetgen

@@ -8,6 +8,8 @@
 // Deterministic (the same bytes on every run) and incremental: when a stamp file says the tree
 // was built by this very program from the same recipes and every output still exists, nothing
 // is drawn. Outside the fixture set a contact sheet of everything is written next to the tree.
+// Every run ends by checking that the atlases hold every frame of <sourceDir>/required-frames.txt
+// (skipped without a source folder); a missing frame fails the run.
 #include "tools/assetgen/Output.h"
 
 #include <string>
@@ -24,6 +26,10 @@ std::vector<std::string> outputFiles();
 
 // Where the contact sheet goes: <outDir>/../contact-sheets/drawing-art.png (never read by the game).
 fs::path contactSheetPath(const BuildContext& ctx);
+
+// The names of <sourceDir>/required-frames.txt that none of the overlay atlases in ctx.outDir
+// holds; `ok` is false when the list cannot be read.
+std::vector<std::string> missingRequiredFrames(const BuildContext& ctx, bool& ok);
 
 // The stamp that marks a finished run: <outDir>/.assetgen/drawing-art.stamp.
 fs::path stampPath(const BuildContext& ctx);

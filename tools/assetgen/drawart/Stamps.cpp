@@ -128,24 +128,26 @@ Surface brush(int size) {
             const double d = std::hypot(x - b.x, y - b.y) / b.r;
             keep *= 1.0 - b.a * std::exp(-d * d);
         }
-        const double base = 0.18 * (1.0 - smooth(R * 0.6, R, std::hypot(x - c, y - c)));
-        return 1.0 - keep * (1.0 - base);
+        const double d = std::hypot(x - c, y - c);
+        const double base = 0.18 * (1.0 - smooth(R * 0.6, R, d));
+        // The soft tips near the rim fade out before the image's edge, so no stamp shows a cut.
+        return (1.0 - keep * (1.0 - base)) * (1.0 - smooth(R * 0.8, R, d));
     });
 }
 
 Surface patternStamp(int size) {
-    const double c = size / 2.0, R = size / 2.0 - 0.75;
+    const double c = size / 2.0, R = size / 2.0 - 1.0;  // a clear pixel at the edge: no filtering bleeds in
     // Hard and fully opaque: it punches clean holes through which the pattern shows.
     return alphaImage(size, [&](double x, double y) { return discCoverage(x, y, c, R); });
 }
 
 Surface spray(int size) {
     const double c = size / 2.0, R = size / 2.0;
-    // A droplet: opaque in the middle, fading over its outer half. The spray draws each dot at
-    // 5 to 50 of 255, so a dot alone is faint and the mist builds up where dots overlap.
+    // A droplet: opaque in the middle, fading over its outer 60 percent. The spray draws each dot
+    // at 5 to 50 of 255, so a dot alone is faint and the mist builds up where dots overlap.
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c) / R;
-        return 1.0 - smooth(0.45, 1.0, d);
+        return 1.0 - smooth(0.35, 0.95, d);
     });
 }
 
