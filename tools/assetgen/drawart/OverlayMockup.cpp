@@ -267,7 +267,7 @@ Surface toolsBoard(const FrameBank& bank) {
         for (int i = 0; i < 6; ++i)
             for (int t = 0; t < kToolCount; ++t) {
                 const int pos = positions[i];
-                const double x = 70 + (i * 7 + t) * 55.0 + (row ? 0 : 0), y = row ? 80 : 560;
+                const double x = 70 + (i * 7 + t) * 55.0, y = row ? 80 : 560;
                 if (row == 0) {
                     st.enter(x * 1.0, y - 340, 0.52);
                     toolView(st, bank, t, pos, true, 1.0);
@@ -284,7 +284,7 @@ Surface toolsBoard(const FrameBank& bank) {
             const int tool = kind ? 5 : 6;
             const std::string name = kindName(tool);
             st.sprite(bank.get(name + "s/palette_" + name + std::to_string(imageNumber(tool, i)) + ".png"), 80 + i * 100, 460 + kind * 100);
-            st.sprite(bank.get(name + "s/button_palette_" + name + std::to_string(imageNumber(tool, i)) + ".png"), 1300 + i * 90 - (i % 2) * 0, 460 + kind * 150, 0.5, 0.5, 0.62);
+            st.sprite(bank.get(name + "s/button_palette_" + name + std::to_string(imageNumber(tool, i)) + ".png"), 1300 + i * 90, 460 + kind * 150, 0.5, 0.5, 0.62);
         }
     }
     return std::move(st.surface());
