@@ -144,10 +144,9 @@ std::vector<std::string> missingRequiredFrames(const BuildContext& ctx, bool& ok
 
 fs::path stampPath(const BuildContext& ctx) { return ctx.outDir / ".assetgen" / "drawing-art.stamp"; }
 
-}  // namespace drawart
-
-bool generateDrawingArt(const BuildContext& ctx) {
-    using namespace drawart;
+// Inside drawart, so that its own helpers (parallelFor, the atlas types) hide the asset tool's
+// top-level ones of the same names.
+static bool generate(const BuildContext& ctx) {
     const auto jobs = fileJobs();
     std::string stampText = "drawing art\n";
     for (const auto& job : jobs)
@@ -172,5 +171,9 @@ bool generateDrawingArt(const BuildContext& ctx) {
     fs::remove(stampPath(ctx), ec);
     return writeFileIfChanged(stampPath(ctx), stampText) && checkFrames(ctx);
 }
+
+}  // namespace drawart
+
+bool generateDrawingArt(const BuildContext& ctx) { return drawart::generate(ctx); }
 
 }  // namespace assetgen
