@@ -7,6 +7,7 @@
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/archive/Archive.h"
 #include "tools/assetgen/archive/RequiredFiles.h"
+#include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/pictures/PictureStep.h"
 #include "tools/assetgen/sounds/Sounds.h"
@@ -36,7 +37,7 @@ constexpr Step kSteps[] = {
     {"sounds", assetgen::generateSounds, false},
     {"strings", assetgen::generateStrings, false},
     {"fonts", assetgen::generateFonts, false},
-    // {"drawart", assetgen::generateDrawingArt, true},   // tools/assetgen/drawart/
+    {"drawart", assetgen::generateDrawingArt, false},
     // {"menuart", assetgen::generateMenuArt, true},      // tools/assetgen/menuart/
     {"archive", assetgen::generateArchive, false},
     {"check", assetgen::checkRequiredFiles, false},
