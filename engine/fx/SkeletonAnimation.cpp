@@ -52,7 +52,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
         pages.emplace_back(texture);
     }
 
-    auto* node = new SkeletonAnimation(std::move(data), std::move(pages));
+    auto* node = new SkeletonAnimation(data, std::move(pages));
     if (!node->init()) {
         node->release();
         throw std::runtime_error("Skeleton \"" + jsonFile + "\": the node could not be initialised");
@@ -62,7 +62,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     return node;
 }
 
-SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const skel::SkeletonData> data,
+SkeletonAnimation::SkeletonAnimation(const std::shared_ptr<const skel::SkeletonData>& data,
                                      std::vector<RefPtr<Texture2D>> pages)
     : _skeleton(data), _state(data), _pages(std::move(pages)) {}
 

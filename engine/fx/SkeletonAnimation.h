@@ -47,10 +47,10 @@ public:
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
-    // The axis-aligned box of the posed attachments, in the parent's space (hides
-    // Node::getBoundingBox: the node's content size is zero). A skeleton that shows nothing gives a
-    // zero-size rectangle at the node's position.
-    Rect getBoundingBox() const;
+    // The axis-aligned box of the posed attachments, in the parent's space (the node's content
+    // size stays zero, so this replaces Node's box of the content rectangle). A skeleton that
+    // shows nothing gives a zero-size rectangle at the node's position.
+    Rect getBoundingBox() const override;
     // The same in the node's own space (skeleton space).
     Rect getSkeletonBounds() const;
 
@@ -61,7 +61,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint32_t flags) override;
 
 protected:
-    SkeletonAnimation(std::shared_ptr<const skel::SkeletonData> data, std::vector<RefPtr<Texture2D>> pages);
+    SkeletonAnimation(const std::shared_ptr<const skel::SkeletonData>& data, std::vector<RefPtr<Texture2D>> pages);
     ~SkeletonAnimation() override;
 
 private:
