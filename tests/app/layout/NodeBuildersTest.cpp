@@ -162,7 +162,7 @@ TEST_F(NodeBuildersTest, TextButtonCarriesItsTitleAndIsHitWhereTheTextIs) {
         for (int x = 0; x < screen.getWidth(); ++x) {
             const Color4B c = screen.getPixel(x, screen.getHeight() - 1 - y);  // bottom-up, like points
             if (c.g < 100) continue;
-            if (box.containsPoint(Vec2(x + 0.5f, y + 0.5f))) ++green;
+            if (box.containsPoint(Vec2(float(x) + 0.5f, float(y) + 0.5f))) ++green;
             else ++outside;
         }
     EXPECT_GT(green, 20);
