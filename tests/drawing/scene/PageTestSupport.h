@@ -11,7 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
 #include "engine/platform/UserDefault.h"
-#include "tests/drawing/scene/PictureFixture.h"
+#include "tests/support/PictureFixture.h"
 #include "tests/support/SceneHarness.h"
 
 class PageTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "tests/drawing/scene/PictureFixture.h"
+#include "tests/support/PictureFixture.h"
 
 #include <filesystem>
 #include <fstream>
