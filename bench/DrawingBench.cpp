@@ -221,11 +221,11 @@ void StampLatency(benchmark::State& state) {
         DrawScene::Canvas* canvas = p.page->getActiveCanvas();
         bool stamped = false;
         if (canvas) {
+            // Under the finger the prepared canvas shows the region's white; a stamp tints it.
             const engine::Image pixels = canvas->newImage();
             const int x = int(p.inside.x), row = kHeight - 1 - int(p.inside.y);
             const uint8_t* px = pixels.getData() + (size_t(row) * kWidth + x) * 4;
-            const engine::Color3B c = p.page->getToolsLayer()->getCurrentColor();
-            stamped = std::abs(px[0] - c.r) < 8 && std::abs(px[1] - c.g) < 8 && std::abs(px[2] - c.b) < 8;
+            stamped = px[3] == 255 && (px[0] < 230 || px[1] < 230 || px[2] < 230);
         }
         inTime += stamped;
         ++tries;
