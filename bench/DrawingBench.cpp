@@ -98,10 +98,20 @@ Page openPage() {
     if (director->getRunningScene()) director->replaceScene(scene);
     else director->runWithScene(scene);
     director->mainLoop(kStep);
-    for (float y = 0.3f; y < 0.7f && p.inside == engine::Vec2{}; y += 0.05f) {
-        for (float x = 0.3f; x < 0.6f; x += 0.02f) {
+    // Well inside a region: the hit test is coarse (7% of the screen), so a point near a border
+    // may name a region whose exact pixels lie beside it.
+    auto wellInside = [&](const engine::Vec2& at) {
+        const int region = p.page->getTouchedSprite(at);
+        if (region == 0) return false;
+        for (float dx : {-40.0f, 0.0f, 40.0f})
+            for (float dy : {-40.0f, 0.0f, 40.0f})
+                if (p.page->getTouchedSprite(at + engine::Vec2{dx, dy}) != region) return false;
+        return true;
+    };
+    for (float y = 0.3f; y < 0.7f && p.inside == engine::Vec2{}; y += 0.02f) {
+        for (float x = 0.2f; x < 0.6f; x += 0.01f) {
             const engine::Vec2 at{x * kWidth, y * kHeight};
-            if (p.page->getTouchedSprite(at) != 0) { p.inside = at; break; }
+            if (wellInside(at)) { p.inside = at; break; }
         }
     }
     return p;
