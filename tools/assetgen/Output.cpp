@@ -56,7 +56,7 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
 void noFlush(png_structp) {}
 }  // namespace
 
-std::string encodePng(const uint8_t* rgba, int width, int height) {
+std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -69,7 +69,7 @@ std::string encodePng(const uint8_t* rgba, int width, int height) {
         return {};
     }
     png_set_write_fn(png, &out, appendToString, noFlush);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, compressionLevel < 1 || compressionLevel > 9 ? 9 : compressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -27,7 +27,8 @@ bool writeFileIfChanged(const fs::path& path, std::string_view bytes);
 bool isUpToDate(const fs::path& output, const std::vector<fs::path>& inputs);
 
 // Encodes straight-alpha RGBA8 pixels (rows top first) as a PNG with fixed settings and no time
-// stamp, so equal pixels give equal bytes.
-std::string encodePng(const uint8_t* rgba, int width, int height);
+// stamp, so equal pixels give equal bytes. `compressionLevel` is zlib's 1..9: 9 is the smallest;
+// 6 is a few per cent larger and several times faster on big, mostly transparent images.
+std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel = 9);
 
 }  // namespace assetgen

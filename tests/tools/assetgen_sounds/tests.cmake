@@ -2,7 +2,8 @@
 # the committed tables of the repository's assets/ folder.
 target_link_libraries(${ZANZO_TEST_TARGET} PRIVATE assetgen_lib)
 target_compile_definitions(${ZANZO_TEST_TARGET} PRIVATE
-  ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  ZANZO_REPO_ART_DIR="${PROJECT_SOURCE_DIR}/node_modules/openmoji")
 
 # A small driver for trying the four steps by hand (listening, spectrograms) until they are wired
 # into the asset tool's main program.
