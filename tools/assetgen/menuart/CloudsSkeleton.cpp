@@ -24,15 +24,18 @@ Surface cloudImage(int w, int h, uint32_t seed) {
     auto shape = [&](cairo_t* c) { cloud(c, pad, pad, w, h, 5, seed); };
     dropShadow(cr, iw, ih, shape, 8, 10, 0.12, rgb(0x2a6f9a));
     shape(cr);
-    setVerticalGradient(cr, pad, pad + h, rgb(0xffffff), rgb(0xe3f4fc));
+    setVerticalGradient(cr, pad, pad + h, rgb(0xffffff), rgb(0xeef8fd));
     cairo_fill(cr);
-    // A soft highlight on the upper bumps.
+    // A soft blue shade along the flat bottom.
     cairo_save(cr);
     shape(cr);
     cairo_clip(cr);
-    cloud(cr, pad + w * 0.06, pad - h * 0.04, w * 0.8, h * 0.55, 4, seed + 1);
-    setColor(cr, rgb(0xffffff), 0.6);
-    cairo_fill(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, pad + h * 0.62, 0, pad + h);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.78, 0.9, 0.97, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.85, 0.95, 0.75);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_paint(cr);
     cairo_restore(cr);
     return s;
 }

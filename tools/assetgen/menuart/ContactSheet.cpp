@@ -227,7 +227,7 @@ bool writeMenuArtContactSheet(const BuildContext& ctx, const fs::path& file) {
     std::vector<std::string> flat;
     for (const auto& job : screenArtJobs(ctx))
         for (const auto& o : job.outputs) flat.push_back(o);
-    const int W = 2200, H = 3400 + static_cast<int>((flat.size() + 9) / 10) * 212;
+    const int W = 2200, H = 4300 + static_cast<int>((flat.size() + 9) / 10) * 212;
     Surface sheet = Surface::argb(W, H);
     double used = 0;
     {
@@ -252,6 +252,22 @@ bool writeMenuArtContactSheet(const BuildContext& ctx, const fs::path& file) {
             fitInto(cr, title, x + 20, top + 8, cw - 40, 80, 0.7);
         }
         y += 2 * (ch + 12) + 10;
+        label(cr, "Motion: \"idle\" of zoo, halloween and dinosaurs every half second", 20, y);
+        y += 36;
+        const int packsShown[] = {0, 6, 8};
+        for (int row = 0; row < 3; ++row) {
+            const auto files = loadSkeleton(tree / "main_menu", packThemes()[packsShown[row]].name);
+            for (int k = 0; k < 8; ++k) {
+                const double x = 20 + k * 268, top = y + row * 268;
+                setColor(cr, palette::sky);
+                cairo_rectangle(cr, x, top, 260, 260);
+                cairo_fill(cr);
+                Surface pose = Surface::argb(260, 260);
+                if (!files || !drawPose(pose, *files, "idle", 0.5 * k, {260, 260, 130, 140, 0.36})) ok = false;
+                paintImage(cr, pose, x, top);
+            }
+        }
+        y += 3 * 268 + 10;
         label(cr, "Clouds (0 s and 20 s of \"idle\", the visible area of a 16:9 screen framed)", 20, y);
         y += 36;
         for (int k = 0; k < 2; ++k) {

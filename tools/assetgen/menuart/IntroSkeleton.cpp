@@ -113,11 +113,11 @@ std::optional<SkeletonFiles> buildIntroSkeleton(const std::filesystem::path& art
     b.event("end");
     Animation& a = b.animation("intro");
     b.bone("root", "", 0, 0);
-    b.bone("logo", "root", 0, 60);
+    b.bone("logo", "root", 0, 10);
 
     // The splash behind the logo pops up.
     b.region("splash", splash());
-    b.bone("splash", "root", 0, 40);
+    b.bone("splash", "root", 0, -10);
     b.centredPart("splash", "splash");
     a.bone("splash").scale = {{0, 0, 0, Curve::backOut(1.5)}, {0.55, 1, 1, Curve::easeInOut()},
                               {3.6, 1, 1, Curve::easeInOut()}, {4.0, 1.05, 1.05, Curve::easeInOut()},

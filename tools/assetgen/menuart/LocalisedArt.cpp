@@ -98,7 +98,7 @@ std::vector<ArtJob> localisedArtJobs(const BuildContext& ctx) {
         job.name = "localised pictures of " + folder;
         const std::string base = "localization/" + folder + "/";
         for (const auto& name : menuArtLocalisedImages()) job.outputs.push_back(base + name);
-        job.inputs = {stringsDir / (folder + ".json"), stringsDir / "keys.txt"};
+        job.inputs = {stringsDir / (folder + ".json"), stringsDir / "keys.txt", stringsDir / "languages.txt"};
         job.make = [stringsDir, folder, code, base, t = *table]() -> std::optional<ArtFiles> {
             const auto entries = loadTranslations(stringsDir, folder, t);
             if (!entries) return std::nullopt;

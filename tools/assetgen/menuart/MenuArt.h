@@ -28,8 +28,9 @@ const std::vector<std::string>& menuArtLocalisedImages();
 // Every file generateMenuArt makes, relative to the tree.
 std::vector<std::string> menuArtFiles(const BuildContext& ctx);
 
-// A PNG that shows the built pictures, posed skeletons and a sample of the localised pictures,
-// read back from the tree in ctx.outDir. False with a message when something cannot be read.
+// Contact sheets read back from the tree in ctx.outDir: `file` shows the posed skeletons, every
+// flat picture and the screens put together; "<stem>-languages.png" beside it shows the localised
+// pictures of every language folder. False with a message when something cannot be read.
 bool writeMenuArtContactSheet(const BuildContext& ctx, const std::filesystem::path& file);
 
 }  // namespace assetgen

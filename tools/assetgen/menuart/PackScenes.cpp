@@ -430,7 +430,8 @@ void food(SceneKit& k, const PackTheme& th) {
         setColor(cr, rgb(0xff6b6b), 0.75);
         cairo_fill(cr);
         for (int j = 0; j < 6; j += 2) {
-            const double y0 = top + (bottom - top) * std::pow(j / 6.0, 1.3), y1 = top + (bottom - top) * std::pow((j + 1) / 6.0, 1.3);
+            const double y0 = top + (bottom - top) * std::pow(j / 6.0, 1.3);
+            const double y1 = top + (bottom - top) * std::pow((j + 1) / 6.0, 1.3);
             cairo_rectangle(cr, cx - r * 1.2, y0, r * 2.4, y1 - y0);
         }
         setColor(cr, rgb(0xff6b6b), 0.55);

@@ -123,22 +123,22 @@ void heart(cairo_t* cr, double cx, double cy, double size) {
 }
 
 void cloud(cairo_t* cr, double x, double y, double w, double h, int bumps, uint32_t seed) {
-    // Bumps of varying size sit on a flat base; the middle ones are the tallest.
+    // A flat-bottomed capsule with round bumps on top: the middle bumps are the biggest, every bump
+    // ends inside the capsule, so nothing hangs below the flat bottom.
     uint32_t state = seed * 2654435761u + 12345u;
     auto rnd = [&state]() {
         state = state * 1664525u + 1013904223u;
         return ((state >> 8) & 0xffff) / 65535.0;
     };
-    const double baseH = h * 0.42;
-    const double baseY = y + h - baseH;
-    roundedRect(cr, x, baseY, w, baseH, baseH / 2);
+    const double baseH = h * 0.5;
+    capsule(cr, x, y + h - baseH, w, baseH);
+    bumps = std::max(bumps, 1);
     for (int i = 0; i < bumps; ++i) {
-        const double t = (i + 0.5) / bumps;
-        const double middle = 1.0 - std::abs(t - 0.5) * 1.3;
-        const double r = h * (0.26 + 0.26 * middle + 0.08 * rnd());
-        const double cx = x + w * (0.12 + 0.76 * t) + (rnd() - 0.5) * w * 0.04;
-        const double cy = y + h - baseH * 0.55 - r * 0.55;
-        circle(cr, cx, std::max(cy, y + r), r);
+        const double t = bumps == 1 ? 0.5 : static_cast<double>(i) / (bumps - 1);
+        const double bell = 1.0 - std::pow(std::abs(t - 0.5) * 2, 1.5);
+        const double r = std::min(h * (0.24 + 0.16 * bell) * (0.92 + 0.08 * rnd()), w * 0.3);
+        const double cx = x + w * (0.2 + 0.6 * t) + (rnd() - 0.5) * w * 0.03;
+        circle(cr, cx, y + h * 0.8 - r, r);
     }
 }
 

@@ -336,7 +336,7 @@ std::optional<SkeletonFiles> SkeletonBuilder::build(const std::string& stem) con
 
 namespace {
 
-std::vector<double> sampleTimes(double duration, int segments, std::vector<double> extra) {
+std::vector<double> sampleTimes(double duration, int segments, const std::vector<double>& extra) {
     std::vector<double> t;
     segments = std::max(segments, 1);
     for (int i = 0; i <= segments; ++i) t.push_back(duration * i / segments);
@@ -394,13 +394,13 @@ void emitSegment(const std::function<double(double)>& fx, const std::function<do
 }  // namespace
 
 std::vector<Key> followKeys(const std::function<double(double)>& f, double duration, int segments,
-                            std::vector<double> extraTimes) {
-    return followKeys2(f, f, duration, segments, std::move(extraTimes));
+                            const std::vector<double>& extraTimes) {
+    return followKeys2(f, f, duration, segments, extraTimes);
 }
 
 std::vector<Key> followKeys2(const std::function<double(double)>& fx, const std::function<double(double)>& fy,
-                             double duration, int segments, std::vector<double> extraTimes) {
-    const auto times = sampleTimes(duration, segments, std::move(extraTimes));
+                             double duration, int segments, const std::vector<double>& extraTimes) {
+    const auto times = sampleTimes(duration, segments, extraTimes);
     std::vector<Key> keys;
     for (size_t i = 0; i + 1 < times.size(); ++i) emitSegment(fx, fy, times[i], times[i + 1], 0, keys);
     keys.push_back({duration, fx(duration), fy(duration), Curve::linear()});

@@ -129,10 +129,10 @@ private:
 // where f has a corner) joined by cubic curves whose slopes follow f, so a sine needs only a few
 // keys. The value goes in x (and y = x) of each key.
 std::vector<Key> followKeys(const std::function<double(double)>& f, double duration, int segments,
-                            std::vector<double> extraTimes = {});
+                            const std::vector<double>& extraTimes = {});
 // The same for a pair (x(t), y(t)) that move together (y a fixed multiple of x plus a constant,
 // such as a squash); other pairs get straight segments between the samples.
 std::vector<Key> followKeys2(const std::function<double(double)>& fx, const std::function<double(double)>& fy,
-                             double duration, int segments, std::vector<double> extraTimes = {});
+                             double duration, int segments, const std::vector<double>& extraTimes = {});
 
 }  // namespace assetgen::menuart

@@ -46,7 +46,8 @@ ArtJob skeletonJob(const std::string& folder, const std::string& stem, const std
     job.name = folder + "/" + stem;
     job.outputs = {folder + "/" + stem + ".json", folder + "/" + stem + ".atlas", folder + "/" + stem + ".png"};
     job.inputs = std::move(inputs);
-    job.make = [=]() -> std::optional<ArtFiles> {
+    job.make = [folder, stem, animation, events = std::move(events),
+                build = std::move(build)]() -> std::optional<ArtFiles> {
         const auto files = build();
         if (!files || !loadsInTheEngine(*files, folder + "/" + stem, animation, events)) return std::nullopt;
         ArtFiles out{{folder + "/" + stem + ".json", files->json}, {folder + "/" + stem + ".atlas", files->atlas}};
