@@ -1,7 +1,10 @@
 #include "app/GameApplication.h"
 
+#include "app/StartScenes.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 using engine::Director;
@@ -14,12 +17,27 @@ GameApplication::StartSceneFactory& startSceneFactory() {
     return factory;
 }
 
+bool& startFailed() {
+    static bool failed = false;
+    return failed;
+}
+
 // Stands in for the intro until it exists: a plain white scene.
-Scene* createPlaceholderScene() { return Scene::create(); }
+Scene* createPlaceholderScene() {
+    Scene* scene = Scene::create();
+    if (scene) scene->addChild(engine::LayerColor::create(engine::Color4B::WHITE));
+    return scene;
+}
 
 }  // namespace
 
 void GameApplication::setStartSceneFactory(StartSceneFactory factory) { startSceneFactory() = std::move(factory); }
+
+void GameApplication::setStartScene(const std::string& name, std::vector<std::string> args) {
+    setStartSceneFactory([name, args = std::move(args)] { return createStartScene(name, args); });
+}
+
+bool GameApplication::startSceneFailed() { return startFailed(); }
 
 void GameApplication::run() {
     for (const char* path : {"res", "fonts", "sounds", "strings", "audio"}) addSearchPath(path);
@@ -27,9 +45,13 @@ void GameApplication::run() {
     director->setProjection(Director::Projection::_2D);
 
     Scene* scene = nullptr;
+    startFailed() = false;
     if (startSceneFactory()) {
         scene = startSceneFactory()();
-        if (!scene) engine::logAt(engine::LogLevel::Error, "GameApplication: the start hook made no scene, using the placeholder");
+        if (!scene) {
+            engine::logAt(engine::LogLevel::Error, "GameApplication: the start hook made no scene, using the placeholder");
+            startFailed() = true;
+        }
     }
     if (!scene) scene = createPlaceholderScene();
     director->runWithScene(scene);

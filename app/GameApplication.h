@@ -1,8 +1,11 @@
 #pragma once
 // GameApplication: the game's application object. Its run() appends the game's search paths
 // ("res", "fonts", "sounds", "strings", "audio"), sets the 2D projection and starts the first
-// scene: the one the start hook makes, or else a plain white placeholder scene.
+// scene: the one the start hook makes (a named start scene, app/StartScenes.h, or any factory),
+// or else a plain placeholder scene until the intro exists.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/ZanzoApplication.h"
 
@@ -17,6 +20,10 @@ public:
     // Chooses the first scene (the desktop program's --start option); an empty function, or one
     // that gives null, leaves the placeholder. Set before launch; kept for the process.
     static void setStartSceneFactory(StartSceneFactory factory);
+    // The same with the start scene registered under `name`, made from `args` at launch.
+    static void setStartScene(const std::string& name, std::vector<std::string> args);
+    // True when the last run() had a start hook that made no scene, so the placeholder runs.
+    static bool startSceneFailed();
 
     void run() override;
 };

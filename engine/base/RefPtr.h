@@ -19,7 +19,8 @@ public:
     RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
     ~RefPtr() { if (_object) _object->release(); }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other._object); return *this; }
+    // reset retains the new object before it releases the old one, so self-assignment is safe.
+    RefPtr& operator=(const RefPtr& other) { reset(other._object); return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             T* old = std::exchange(_object, std::exchange(other._object, nullptr));

@@ -161,7 +161,7 @@ std::string defaultWritablePath() {
     if (!home.empty()) return normalizeFolder(home + "/.local/share/" + kAppFolder);
     std::error_code ec;
     const std::string tmp = std::filesystem::temp_directory_path(ec).string();
-    const std::string fallback =
+    std::string fallback =
         normalizeFolder((ec ? std::string("/tmp") : tmp) + "/" + kAppFolder + "-" + std::to_string(::getuid()));
     logAt(LogLevel::Warning, "FileUtils: no home folder; writing under %s", fallback.c_str());
     return fallback;

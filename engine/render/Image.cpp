@@ -15,6 +15,10 @@ namespace {
 
 // Larger images are refused before any allocation: a corrupt header must not ask for gigabytes.
 constexpr uint32_t kMaxSide = 16384;
+// Deflate packs at most about 1032 bytes into one, and one stored bit (1-bit grey) becomes at
+// most 32 bits of RGBA8: a file cannot decode to more than this many bytes per byte it holds.
+// A header that claims more (a 60-byte file of 16384 × 16384 pixels would cost 1 GB) is refused.
+constexpr uint64_t kMaxDecodedBytesPerFileByte = uint64_t{32} * 1100;
 
 }  // namespace
 
@@ -60,6 +64,11 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
+    if (uint64_t{PNG_IMAGE_SIZE(png)} / kMaxDecodedBytesPerFileByte > size) {
+        logAt(LogLevel::Warning, "Image: %zu bytes cannot hold %ux%u pixels", size, png.width, png.height);
+        png_image_free(&png);
+        return false;
+    }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
         logAt(LogLevel::Warning, "Image: corrupt PNG: %s", png.message);

@@ -68,17 +68,17 @@ bool Renderer::init(const RenderTargetInfo& defaultTarget) {
         logAt(LogLevel::Error, "Renderer: no buffer objects (no GL context?)");
         return false;
     }
-    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    std::vector<GLushort> indices(size_t{kMaxQuadsPerDraw} * 6);
     for (uint32_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         const auto v = static_cast<GLushort>(q * 4);
-        GLushort* i = &indices[q * 6];
+        GLushort* i = &indices[size_t{q} * 6];
         i[0] = v; i[1] = static_cast<GLushort>(v + 1); i[2] = static_cast<GLushort>(v + 2);
         i[3] = static_cast<GLushort>(v + 2); i[4] = static_cast<GLushort>(v + 1); i[5] = static_cast<GLushort>(v + 3);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
-    _vertices.reserve(1024 * 4);
+    _vertices.reserve(size_t{1024} * 4);
     _batches.reserve(256);
     _targets.reserve(8);
     _targets.push_back({defaultTarget, {}});

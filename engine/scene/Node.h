@@ -99,7 +99,9 @@ public:
     virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
 
-    Rect getBoundingBox() const;  // the content rectangle mapped into parent space (axis-aligned)
+    // The content rectangle mapped into parent space (axis-aligned); nodes that draw outside their
+    // content size (skeletons) answer the box of what they draw.
+    virtual Rect getBoundingBox() const;
 
     const AffineTransform& getNodeToParentTransform() const;
     const AffineTransform& getParentToNodeTransform() const;

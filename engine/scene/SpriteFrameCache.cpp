@@ -143,6 +143,15 @@ bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture) {
                   name.c_str(), plistPath.c_str(), texW, texH);
             continue;
         }
+        // The trimmed rectangle must sit inside the untrimmed image: its centre moves by at most half
+        // the trimmed margin (a little float slack for writers that round).
+        constexpr float kSlack = 1e-3f;
+        if (std::fabs(offset[0]) > (source[0] - rect[2]) / 2 + kSlack ||
+            std::fabs(offset[1]) > (source[1] - rect[3]) / 2 + kSlack) {
+            logAt(LogLevel::Warning, "SpriteFrameCache: frame %s of %s has an offset (%g, %g) outside its %gx%g source",
+                  name.c_str(), plistPath.c_str(), offset[0], offset[1], source[0], source[1]);
+            continue;
+        }
         RefPtr<SpriteFrame> frame = SpriteFrame::createWithTexture(
             texture, Rect(rect[0], rect[1], rect[2], rect[3]), rotated, Vec2(offset[0], offset[1]),
             Size(source[0], source[1]));

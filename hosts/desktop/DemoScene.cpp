@@ -70,8 +70,12 @@ public:
         if (!_stamp || !_bar) return false;
         _bar->setMidpoint({0, 0.5f});
         _bar->setBarChangeRate({1, 0});
-        _bar->setScale(size.width / _bar->getContentSize().width, 1);
-        _bar->setPosition(size.width / 2, size.height - _bar->getContentSize().height / 2);
+        // The page keeps its look whatever the content scale factor: the stamp is 48 points across
+        // and the bar 8 points high (the textures are that many pixels, so they are scaled by it).
+        const float factor = Director::getInstance()->getContentScaleFactor();
+        _stamp->setScale(factor);
+        _bar->setScale(size.width / _bar->getContentSize().width, factor);
+        _bar->setPosition(size.width / 2, size.height - _bar->getContentSize().height * factor / 2);
         _bar->setColor(kPalette[0]);
         addChild(_bar.get(), 2);
 

@@ -1,16 +1,26 @@
 // zanzo-drawing: the desktop program. A window (SDL2, GLES 2) where there is a display, or the
 // headless runner (EGL surfaceless) that plays a script with fixed time steps and writes PNG
-// screenshots. Until the game's application object exists, it shows a small demo scene.
+// screenshots. Either way it makes the game's application object with the desktop host behind
+// it, hands it the view and launches it; the first scene is the start scene named by --start,
+// or the demo page until the game has a first scene of its own.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/ApplicationEntry.h"
+#include "app/GameApplication.h"
+#include "app/StartScenes.h"
 #include "app/host/HostBridge.h"
+#include "app/host/HostCalls.h"
 #include "app/host/desktop/DesktopHostBridge.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/recording/RecordingBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +33,8 @@
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+// The first scene without --start, until the game's intro takes its place.
+constexpr const char* kDefaultStartScene = "demo";
 
 const char* const kUsage =
     "usage: zanzo-drawing [options]\n"
@@ -31,18 +43,31 @@ const char* const kUsage =
     "  --headless        no window: EGL surfaceless rendering, fixed 1/60 s steps\n"
     "  --script FILE     play FILE in the headless runner (implies --headless); lines:\n"
     "                      tap X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | shot FILE.png | key back\n"
+    "                    (a relative FILE.png is taken from the current folder)\n"
     "                    X, Y in points from the bottom-left corner, or percentages such as 50%\n"
     "                    without a script the headless runner draws one second and stops\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
     "  --assets DIR      the asset tree (default: the build's)\n"
+    "  --start NAME [ARGS...]\n"
+    "                    open the start scene NAME first, made from the words after it up to the\n"
+    "                    next option (default: demo); the scenes are listed below\n"
     "  --help            this text\n"
-    "exit status: 0 done, 1 the run failed (no GL, a shot not written), 2 bad arguments or script\n";
+    "exit status: 0 done, 1 the run failed (no GL, a shot not written), 2 bad arguments, script or\n"
+    "start scene\n";
 
 struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false, headless = false;
     std::string script, dataDir, assets;
+    std::string start = kDefaultStartScene;
+    std::vector<std::string> startArgs;
 };
+
+void printStartScenes(FILE* out) {
+    std::fputs("start scenes:\n", out);
+    for (const StartSceneEntry& entry : registeredStartScenes())
+        std::fprintf(out, "  %s%s%s\n", entry.name.c_str(), entry.usage.empty() ? "" : " ", entry.usage.c_str());
+}
 
 int parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +80,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            printStartScenes(stdout);
             return 0;
         } else if (a == "--size") {
             if (!value(v) || !zanzo_host::parseSize(v, o.width, o.height)) {
@@ -72,6 +98,15 @@ int parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.dataDir)) return std::fputs("zanzo-drawing: --data-dir takes a folder\n", stderr), 2;
         } else if (a == "--assets") {
             if (!value(o.assets)) return std::fputs("zanzo-drawing: --assets takes a folder\n", stderr), 2;
+        } else if (a == "--start") {
+            if (!value(o.start)) return std::fputs("zanzo-drawing: --start takes a scene name\n", stderr), 2;
+            o.startArgs.clear();
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.startArgs.push_back(argv[++i]);
+            if (!isStartSceneRegistered(o.start)) {
+                std::fprintf(stderr, "zanzo-drawing: no start scene \"%s\"\n", o.start.c_str());
+                printStartScenes(stderr);
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "zanzo-drawing: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
@@ -80,16 +115,31 @@ int parseOptions(int argc, char** argv, Options& o) {
     return -1;   // go on
 }
 
-void setUpDirector(engine::GLView* view) {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size frame = view->getFrameSize();
-    view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
-    director->setOpenGLView(view);
-    director->setAnimationInterval(kFixedStep);
-    director->runWithScene(zanzo_host::createDemoScene());
+// The application's view is the one the host made (it is never asked to make one): the director
+// gets it before the launch, which sets the design resolution, the frame rate, the search paths,
+// the content scale factor and runs the start scene. False when that scene could not be made.
+bool launch(GameApplication& app, engine::GLView* view, const Options& o) {
+    engine::Director::getInstance()->setOpenGLView(view);
+    GameApplication::setStartScene(o.start, o.startArgs);
+    app.applicationDidFinishLaunching();
+    if (GameApplication::startSceneFailed()) {
+        std::fprintf(stderr, "zanzo-drawing: the start scene \"%s\" could not be made from its arguments\n",
+                     o.start.c_str());
+        printStartScenes(stderr);
+        return false;
+    }
+    return true;
 }
 
-int runHeadless(const Options& o) {
+// Ends the run: the application object goes, then the scenes (while the view's GL context is
+// still there), then the sound. Safe to call again.
+void shutDown() {
+    destroyApplication();
+    engine::Director::reset();
+    engine::AudioEngine::end();
+}
+
+int runHeadless(GameApplication& app, const Options& o) {
     std::vector<zanzo_host::ScriptCommand> commands;
     if (!o.script.empty()) {
         std::ifstream in(o.script);
@@ -110,17 +160,23 @@ int runHeadless(const Options& o) {
         commands.push_back({zanzo_host::ScriptCommand::Kind::Wait, {}, {}, {}, {}, 1.0f, {}, {}, 0});
     }
     engine::RefPtr<engine::GLViewEGL> view = engine::GLViewEGL::create("zanzo-drawing", o.width, o.height);
-    if (!view) return 1;
-    setUpDirector(view.get());
+    if (!view) return shutDown(), 1;
+    // Nothing is heard in a headless run, so no sound device is opened for it.
+    engine::AudioEngine::setBackend(std::make_unique<engine::RecordingBackend>());
+    if (!launch(app, view.get(), o)) return shutDown(), 2;
     zanzo_host::ScriptRunner runner(*view, kFixedStep, [&](const std::string& path) {
-        return view->saveFrameToFile(path);
+        // A relative name is taken from the current folder, as on a command line (the engine
+        // would put it under the writable folder).
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(path, error);
+        return view->saveFrameToFile(error ? path : full.string());
     });
     const bool ok = runner.run(commands);
-    engine::Director::reset();
+    shutDown();
     return ok ? 0 : 1;
 }
 
-int runWindow(const Options& o) {
+int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
     engine::GLViewSDL::Settings settings;
     settings.width = o.width;
     settings.height = o.height;
@@ -130,18 +186,39 @@ int runWindow(const Options& o) {
         std::fprintf(stderr, "zanzo-drawing: no window (try --headless)\n");
         return 1;
     }
-    auto host = std::make_shared<DesktopHostBridge>();
-    host->setIdleTimerHandler([](bool disabled) { disabled ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
-    host->setAlertHandler([w = view->getWindow()](const std::string& text, const std::string& button) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zanzo Drawing", text.c_str(), w);
+    SDL_Window* window = view->getWindow();
+    host.setIdleTimerHandler([](bool disabled) { disabled ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+    host.setAlertHandler([window](const std::string& text, const std::string& button) {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+             button.empty() ? "OK" : button.c_str()},
+        };
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, "Zanzo Drawing", text.c_str(), 1, buttons,
+                                     nullptr};
+        int pressed = 0;
+        SDL_ShowMessageBox(&box, &pressed);
     });
-    ScopedHostBridge scopedHost(host);
+    host.setRateDialogHandler([window](const RateMeDialogTexts& texts) {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, texts.rateLater.c_str()},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, texts.rateNow.c_str()},
+        };
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, texts.title.c_str(),
+                                     texts.explanation.c_str(), 2, buttons, nullptr};
+        int pressed = 0;
+        // "Rate now" opens the store page in the browser (the store link becomes its web page).
+        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1) openApplication("", texts.storeLink);
+    });
     engine::Director* director = engine::Director::getInstance();
-    view->setVisibilityHandler([host, director](bool visible) {
-        host->setForeground(visible);
-        visible ? director->startAnimation() : director->stopAnimation();
+    view->setVisibilityHandler([&host, &app](bool visible) {
+        host.setForeground(visible);
+        visible ? app.applicationWillEnterForeground() : app.applicationDidEnterBackground();
     });
-    setUpDirector(view.get());
+    if (!launch(app, view.get(), o)) {
+        host.setAlertHandler(nullptr);
+        host.setRateDialogHandler(nullptr);
+        return shutDown(), 2;
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     while (!view->windowShouldClose() && !director->hasEnded()) {
         view->pollEvents();
@@ -152,17 +229,36 @@ int runWindow(const Options& o) {
         director->mainLoop(dt);
         if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
     }
-    engine::Director::reset();
+    // The handlers point at the window, which goes now.
+    host.setAlertHandler(nullptr);
+    host.setRateDialogHandler(nullptr);
+    shutDown();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The host's own page; the game's parts register theirs in their own sources.
+    registerStartScene(kDefaultStartScene, "", [](const std::vector<std::string>& args) -> engine::Scene* {
+        if (!args.empty()) {
+            engine::logAt(engine::LogLevel::Error, "demo: takes no arguments");
+            return nullptr;
+        }
+        return zanzo_host::createDemoScene();
+    });
+
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) return status;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.assets.empty()) files->setDefaultResourceRootPath(options.assets);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
-    return options.headless ? runHeadless(options) : runWindow(options);
+
+    auto host = std::make_shared<DesktopHostBridge>();
+    ScopedHostBridge scopedHost(host);
+    GameApplication* app = createApplication();
+    app->initGLContextAttrs();   // before the view exists: the window's context follows them
+    const int status = options.headless ? runHeadless(*app, options) : runWindow(*app, *host, options);
+    shutDown();
+    return status;
 }

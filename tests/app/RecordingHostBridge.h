@@ -15,12 +15,17 @@ public:
     std::vector<RateMeDialogTexts> rateDialogs;
     std::string applicationVersion = "1.0";
     bool foreground = true;
+    bool galleryAnswer = false;              // what saveImageToGallery answers
+    std::vector<std::string> galleryPaths;   // every file handed to the gallery
 
     void clear() { calls.clear(); rateDialogs.clear(); }
 
     void setHardwareAccelerated(bool enabled) override { note("setHardwareAccelerated ", enabled ? "1" : "0"); }
     bool isInternetAvailable() override { return false; }
-    bool saveImageToGallery(const std::string&) override { return false; }
+    bool saveImageToGallery(const std::string& path) override {
+        galleryPaths.push_back(path);
+        return galleryAnswer;
+    }
     void showAlert(const std::string& text, const std::string&) override { note("showAlert ", text); }
     void openApplication(const std::string&, const std::string&) override {}
     bool canOpenApplication(const std::string&) override { return false; }

@@ -1,6 +1,7 @@
 #include "tools/assetgen/Output.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -37,6 +38,11 @@ bool writeFileIfChanged(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
+void markRebuilt(const fs::path& path) {
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+}
+
 bool isUpToDate(const fs::path& output, const std::vector<fs::path>& inputs) {
     std::error_code ec;
     const auto outTime = fs::last_write_time(output, ec);
@@ -54,9 +60,8 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
     out->append(reinterpret_cast<const char*>(data), length);
 }
 void noFlush(png_structp) {}
-}  // namespace
 
-std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel) {
+std::string encodeWith(const uint8_t* rgba, int width, int height, bool flat, int level) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -69,7 +74,11 @@ std::string encodePng(const uint8_t* rgba, int width, int height, int compressio
         return {};
     }
     png_set_write_fn(png, &out, appendToString, noFlush);
-    png_set_compression_level(png, compressionLevel < 1 || compressionLevel > 9 ? 9 : compressionLevel);
+    png_set_compression_level(png, level < 1 || level > 9 ? 9 : level);
+    if (flat) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -81,5 +90,12 @@ std::string encodePng(const uint8_t* rgba, int width, int height, int compressio
     png_destroy_write_struct(&png, &info);
     return out;
 }
+}  // namespace
+
+std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel) {
+    return encodeWith(rgba, width, height, false, compressionLevel);
+}
+
+std::string encodePngFlat(const uint8_t* rgba, int width, int height) { return encodeWith(rgba, width, height, true, 9); }
 
 }  // namespace assetgen

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "app/ApplicationEntry.h"
+
 #include "engine/base/Log.h"
 
 bool attachJavaVM(JavaVM* vm) {
@@ -16,10 +18,11 @@ bool attachJavaVM(JavaVM* vm) {
 
 // Only the Android library has this entry; a program that embeds a JVM (the tests) calls
 // attachJavaVM itself. An Android build whose engine entry defines JNI_OnLoad already defines
-// ZANZO_NO_JNI_ONLOAD and calls attachJavaVM from there.
+// ZANZO_NO_JNI_ONLOAD and calls attachJavaVM and createApplication from there.
 #if defined(__ANDROID__) && !defined(ZANZO_NO_JNI_ONLOAD)
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     attachJavaVM(vm);
+    createApplication();   // the one application object; the view host launches it
     return JNI_VERSION_1_6;
 }
 #endif

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/StartScenes.h"
 #include "app/locale/Locale.h"
 #include "app/sound/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -188,6 +189,32 @@ TEST_F(GameApplicationTest, WithoutAStartSceneRunsThePlaceholder) {
     SetUp();
     launch();
     ASSERT_NE(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(GameApplicationTest, ANamedStartSceneIsMadeAtLaunchFromItsArguments) {
+    RefPtr<Scene> chosen = Scene::create();
+    std::vector<std::string> seen;
+    registerStartScene("test-start", "WORDS", [&](const std::vector<std::string>& args) -> Scene* {
+        seen = args;
+        // Made inside the launch: the game's search paths are there already.
+        return FileUtils::getInstance()->getSearchPaths().back() == tmp / "assets/audio/" ? chosen.get() : nullptr;
+    });
+    GameApplication::setStartScene("test-start", {"one", "two"});
+    EXPECT_TRUE(seen.empty());   // nothing is made before the launch
+    launch();
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(director()->getRunningScene(), chosen.get());
+    EXPECT_FALSE(GameApplication::startSceneFailed());
+
+    // A name nobody registered leaves the placeholder, and the program can tell.
+    TearDown();
+    SetUp();
+    GameApplication::setStartScene("nobody-registered-this", {});
+    launch();
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_NE(director()->getRunningScene(), chosen.get());
+    EXPECT_TRUE(GameApplication::startSceneFailed());
+    unregisterStartScene("test-start");
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheLoopPausesTheMusicAndSchedulesTheReminder) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/HeadlessGLContext.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
@@ -27,6 +29,14 @@ struct Seen {
 
 class GLViewSDLTest : public ::testing::Test {
 protected:
+    // Closing the SDL video subsystem terminates its EGL display, and Mesa then unloads its driver
+    // library while blocks it still points at are allocated: the leak checker, no longer seeing
+    // that library's globals, reports them. A headless display of our own, open for the whole
+    // process, keeps the driver loaded.
+    static void SetUpTestSuite() {
+        static const std::unique_ptr<engine::HeadlessGLContext> keepDriverLoaded =
+            engine::HeadlessGLContext::create(1, 1);
+    }
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Director::reset();

@@ -187,18 +187,35 @@ TEST(ImageFile, MissingAndCorruptFilesGiveFalseAnEmptyImageAndALogLine) {
 }
 
 TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeDecoding) {
-    // A well-formed header that claims 100000 × 100000 pixels must not make us allocate 40 GB.
-    std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 1, "\x00");
-    // IHDR: length at 8, type at 12, width and height (big-endian) at 16 and 20, CRC at 29.
-    for (int offset : {16, 20}) {
-        bytes[offset] = 0x00; bytes[offset + 1] = 0x01; bytes[offset + 2] = 0x86; bytes[offset + 3] = 0xa0;
+    // Well-formed headers that claim more pixels than the file can hold must not make us allocate
+    // gigabytes: past the largest side, or within it but far beyond what a few bytes decode to.
+    struct Case {
+        png_uint_32 side;
+        const char* line;
+    };
+    for (const Case& c : {Case{100000, "Image: unsupported size 100000x100000"},
+                          Case{16000, "cannot hold 16000x16000 pixels"}}) {
+        std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 1, "\x00");
+        // IHDR: length at 8, type at 12, width and height (big-endian) at 16 and 20, CRC at 29.
+        for (int offset : {16, 20})
+            for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(c.side >> (24 - 8 * i));
+        const uLong crc = crc32(0L, bytes.data() + 12, 17);
+        for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size())) << c.side;
+        EXPECT_TRUE(log.contains(c.line)) << c.side;
     }
-    const uLong crc = crc32(0L, bytes.data() + 12, 17);
-    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-    LogCapture log;
+}
+
+TEST(ImageFile, TheLargestPlausibleFlatImageStillDecodes) {
+    // A flat 1-bit image compresses about a thousandfold: the size check must not refuse it.
+    const int w = 2048, h = 2048;
+    std::vector<uint8_t> white(size_t{w} * h, 255);
+    const std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, w, h, white.data());
     Image image;
-    EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
-    EXPECT_TRUE(log.contains("Image: unsupported size 100000x100000"));
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size())) << bytes.size() << " bytes";
+    EXPECT_EQ(image.getPixel(w - 1, h - 1), Color4B::WHITE);
 }
 
 TEST(Image, PixelAccessIsBoundsCheckedAndPremultiplyIsIdempotent) {

@@ -112,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"masked half source on opaque destination", {255, 255, 255, 255}, {0, 0, 102, 102}, kMasked},
         BlendCase{"masked never lands on transparent", {0, 0, 0, 0}, {0, 255, 0, 255}, kMasked},
         BlendCase{"masked keeps destination alpha", {0, 0, 0, 0}, {90, 0, 0, 90}, kMasked},
+        // A region's soft edge: the masked stroke lands in proportion to the edge's alpha, the
+        // eraser thins it by its own alpha, and neither touches colour the edge does not have.
+        BlendCase{"masked on a half-opaque edge", {0, 0, 128, 128}, {255, 0, 0, 255}, kMasked},
+        BlendCase{"masked faint source on a half-opaque edge", {0, 0, 128, 128}, {0, 51, 0, 51}, kMasked},
         BlendCase{"erase opaque punches a hole", {255, 255, 255, 255}, {255, 255, 255, 255}, kErase},
+        BlendCase{"erase half source on a half-opaque edge", {0, 128, 0, 128}, {51, 51, 51, 51}, kErase},
         BlendCase{"erase faint source thins", {255, 255, 255, 255}, {51, 51, 51, 51}, kErase},
         BlendCase{"erase transparent source keeps", {255, 0, 0, 255}, {0, 0, 0, 0}, kErase},
         BlendCase{"disable replaces", {255, 255, 255, 255}, {0, 0, 0, 0}, BlendFunc::DISABLE},

@@ -91,6 +91,9 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFieldOfAFrame) {
 TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheGoodOnesKept) {
     LogCapture log;
     write("b.plist", plist(frameEntry("good.png", "{{0,0},{4,4}}", "{0,0}", false, "{{0,0},{4,4}}", "{4,4}") +
+                               // trimmed into the top-right corner of its 8 × 8 source: the furthest it may go
+                               frameEntry("corner.png", "{{4,0},{4,4}}", "{2,2}", false, "{{4,0},{4,4}}", "{8,8}") +
+                               frameEntry("offset-outside.png", "{{0,0},{4,4}}", "{3,0}", false, "", "{8,8}") +
                                frameEntry("words.png", "{{a,b},{c,d}}", "{0,0}", false, "", "{4,4}") +
                                frameEntry("short.png", "{{0,0},{4}}", "{0,0}", false, "", "{4,4}") +
                                frameEntry("outside.png", "{{60,0},{8,8}}", "{0,0}", false, "", "{8,8}") +
@@ -101,10 +104,11 @@ TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheGoodOnesKept) {
                                frameEntry("source-too-small.png", "{{0,0},{4,4}}", "{0,0}", false, "", "{2,2}"),
                            "atlas.png"));
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir.file("b.plist")));
-    EXPECT_EQ(cache.getSpriteFrameCount(), 1u);
+    EXPECT_EQ(cache.getSpriteFrameCount(), 2u);
     EXPECT_NE(cache.getSpriteFrameByName("good.png"), nullptr);
+    EXPECT_NE(cache.getSpriteFrameByName("corner.png"), nullptr);
     for (const char* name : {"words.png", "short.png", "outside.png", "turned-outside.png", "negative.png",
-                             "bad-offset.png", "source-too-small.png"}) {
+                             "bad-offset.png", "source-too-small.png", "offset-outside.png"}) {
         EXPECT_EQ(cache.getSpriteFrameByName(name), nullptr) << name;
         EXPECT_TRUE(log.contains(std::string("frame ") + name)) << name;
     }

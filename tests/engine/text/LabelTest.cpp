@@ -110,7 +110,8 @@ TEST_F(LabelTest, LineHeightIsTheFontsUntilOneIsSet) {
 TEST_F(LabelTest, AlignmentPlacesTheTextInItsBox) {
     const RefPtr<Label> label = systemLabel("Hi", 20, {200, 60});
     label->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
-    const engine::TextLine& line = label->getLayout().lines().at(0);
+    // A copy: the next alignment lays the text out again and replaces the lines.
+    const engine::TextLine line = label->getLayout().lines().at(0);
     EXPECT_NEAR(line.left + line.width, 200, 0.01f);
     EXPECT_NEAR(line.top + line.height, 60, 0.01f);
     label->setHorizontalAlignment(TextHAlignment::CENTER);

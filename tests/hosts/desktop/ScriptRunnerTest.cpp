@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Director.h"
@@ -114,16 +115,22 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
 }
 
 namespace {
-// Runs the desktop program with arguments (no shell) and answers its exit status.
-int runProgram(const std::vector<std::string>& args) {
+// Runs the desktop program with arguments (no shell), in the folder `cwd` when one is given, and
+// answers its exit status.
+int runProgram(const std::vector<std::string>& args, const std::string& cwd = "") {
     std::vector<char*> argv;
     std::string program = ZANZO_DESKTOP_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -148,6 +155,47 @@ TEST(DesktopProgram, AHeadlessScriptedRunWritesItsScreenshot) {
     EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 255, 255, 255}));
 }
 
+TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {
+    RenderScratchDir dir;
+    std::filesystem::create_directories(dir.file("here"));
+    std::ofstream(dir.file("here/shot.script")) << "shot pictures-are-here.png\n";
+    ASSERT_EQ(runProgram({"--headless", "--size", "32x32", "--data-dir", dir.file("data"), "--script", "shot.script"},
+                         dir.file("here")),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("here/pictures-are-here.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/pictures-are-here.png")));
+}
+
+TEST(DesktopProgram, StartSceneOfAnotherPartOfTheGameRunsInTheLaunchedApplication) {
+    RenderScratchDir dir;
+    // An asset tree of two files: the circle image of the run-time shapes and German texts.
+    Image circle(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = x + 0.5f - 32, dy = y + 0.5f - 32;
+            circle.setPixel(x, y, dx * dx + dy * dy <= 32 * 32 ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0});
+        }
+    const std::vector<uint8_t> png = circle.encodePNG();
+    std::filesystem::create_directories(dir.file("assets/localization/German"));
+    std::ofstream(dir.file("assets/white-circle.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir.file("assets/localization/German/Localized.strings")) << "loading = Wird geladen\n";
+    std::ofstream(dir.file("shot.script")) << "shot " << dir.file("gallery.png") << "\n";
+
+    // The shell's gallery registers itself in a file nothing else refers to: it is there only
+    // when the program links the game's parts whole.
+    ASSERT_EQ(runProgram({"--headless", "--size", "640x360", "--assets", dir.file("assets"), "--data-dir",
+                          dir.file("data"), "--script", dir.file("shot.script"), "--start", "shell-gallery", "de"}),
+              0);
+    Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(dir.file("gallery.png")));
+    EXPECT_TRUE(pixelNear(shot, 550, 238, {131, 56, 236, 255}, 2));   // the circle, drawn from the image
+    EXPECT_TRUE(pixelNear(shot, 90, 238, {230, 57, 70, 255}, 2));     // the rounded rectangle
+    EXPECT_TRUE(pixelNear(shot, 630, 150, {250, 246, 238, 255}, 2));  // the page
+    // The launch ran: the rate-us counters went into the settings store of the data folder.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data/settings.sqlite")));
+}
+
 TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     RenderScratchDir dir;
     std::ofstream(dir.file("bad.script")) << "tap 1\n";
@@ -156,4 +204,11 @@ TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     EXPECT_EQ(runProgram({"--size", "big"}), 2);
     EXPECT_EQ(runProgram({"--frobnicate"}), 2);
     EXPECT_EQ(runProgram({"--help"}), 0);
+    // Start scenes: an unknown name, a missing name, and arguments the scene does not take.
+    EXPECT_EQ(runProgram({"--headless", "--start", "no-such-scene"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--start"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "shell-gallery", "xx"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "demo", "extra"}), 2);
+    // The words after the name end at the next option, which still counts.
+    EXPECT_EQ(runProgram({"--start", "demo", "--frobnicate"}), 2);
 }

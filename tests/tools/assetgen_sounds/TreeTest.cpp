@@ -7,6 +7,7 @@
 #include "tests/tools/assetgen_sounds/AudioProbe.h"
 #include "tools/assetgen/archive/Archive.h"
 #include "tools/assetgen/archive/RequiredFiles.h"
+#include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/sounds/Sounds.h"
@@ -36,6 +37,7 @@ TEST(Tree, EveryRequiredFileIsFoundAndAMissingOneIsNamed) {
     const auto out = probe::freshDir("tree");
     const assetgen::BuildContext ctx{out, ZANZO_REPO_ASSETS_DIR, ZANZO_REPO_ART_DIR, true, 2};
     ASSERT_TRUE(buildAll(ctx));
+    ASSERT_TRUE(assetgen::generateDrawingArt(ctx));  // the colouring page's files are on the list too
     bool ok = false;
     EXPECT_EQ(assetgen::findMissingRequiredFiles(ctx, ok), std::vector<std::string>{});
     EXPECT_TRUE(ok);

@@ -5,8 +5,8 @@ target_compile_definitions(${ZANZO_TEST_TARGET} PRIVATE
   ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
   ZANZO_REPO_ART_DIR="${PROJECT_SOURCE_DIR}/node_modules/openmoji")
 
-# A small driver for trying the four steps by hand (listening, spectrograms) until they are wired
-# into the asset tool's main program.
+# A small driver for trying the sound steps by hand (WAV copies for listening, levels, spectrograms);
+# the asset tool's main program runs them for the build.
 add_executable(assetgen_audio_try "${CMAKE_CURRENT_LIST_DIR}/try/AudioTry.cpp")
 target_link_libraries(assetgen_audio_try PRIVATE assetgen_lib)
 target_compile_definitions(assetgen_audio_try PRIVATE ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")

@@ -15,10 +15,7 @@ const std::vector<std::string>& menuArtLocalisedImages() {
         std::vector<std::string> n;
         for (const auto& theme : menuart::packThemes()) n.push_back("t-" + theme.name + ".png");
         n.push_back("For_parents.png");
-        // The gate's title is asked for by its plain name; the copy in a "parental-gate" folder
-        // serves a lookup of the gate's folder-qualified name.
         n.push_back("parental_gate_title.png");
-        n.push_back("parental-gate/parental_gate_title.png");
         return n;
     }();
     return names;
@@ -125,7 +122,6 @@ std::vector<ArtJob> localisedArtJobs(const BuildContext& ctx) {
             ok = add("For_parents.png", "for_parents", captionLook(code)) && ok;
             ok = add("parental_gate_title.png", "parental_gate_question", questionLook(code)) && ok;
             if (!ok) return std::nullopt;
-            files.push_back({base + "parental-gate/parental_gate_title.png", files.back().bytes});
             return files;
         };
         jobs.push_back(std::move(job));

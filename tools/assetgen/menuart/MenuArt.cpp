@@ -20,15 +20,6 @@ std::vector<menuart::ArtJob> allJobs(const BuildContext& ctx) {
     return jobs;
 }
 
-// Writes the bytes unless the file holds them already, and in both cases leaves the file newer
-// than the inputs, so that the next run sees it as up to date.
-bool writeAndStamp(const fs::path& path, const std::string& bytes) {
-    if (!writeFileIfChanged(path, bytes)) return false;
-    std::error_code ec;
-    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
-    return true;
-}
-
 bool runJob(const BuildContext& ctx, const menuart::ArtJob& job, const fs::path& tool) {
     std::vector<fs::path> inputs = job.inputs;
     if (!tool.empty()) inputs.push_back(tool);
@@ -45,7 +36,9 @@ bool runJob(const BuildContext& ctx, const menuart::ArtJob& job, const fs::path&
     bool ok = true;
     for (const auto& f : *files) {
         made.insert(f.path);
-        ok = writeAndStamp(ctx.outDir / f.path, f.bytes) && ok;
+        const fs::path path = ctx.outDir / f.path;
+        if (writeFileIfChanged(path, f.bytes)) markRebuilt(path);  // unchanged bytes count as rebuilt
+        else ok = false;
     }
     if (made != expected) {
         std::fprintf(stderr, "assetgen: menuart: %s made other files than it names\n", job.name.c_str());

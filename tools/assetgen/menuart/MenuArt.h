@@ -5,9 +5,8 @@
 //   intro/intro.json|.atlas|.png         the logo animation "intro" with "sound" and "end" events
 //   for_parents.png, gallery_*.png, gallery-back-button.png, parental-gate/..., parents-page/...,
 //   shelf/..., universal/loading*.png, loading_layer/..., activity-indicator-dot.png
-//   localization/<English language name>/t-<pack>.png, For_parents.png, parental_gate_title.png
-//     (and parental-gate/parental_gate_title.png): text in each language's own words and script,
-//     from the strings tables in <source>/strings/
+//   localization/<English language name>/t-<pack>.png, For_parents.png, parental_gate_title.png:
+//     text in each language's own words and script, from the strings tables in <source>/strings/
 // Deterministic and incremental (a job whose files are newer than its inputs and the tool is
 // skipped); the jobs run on ctx.jobs threads. Formats: docs/skeleton-format.md.
 #include <filesystem>

@@ -278,7 +278,7 @@ std::string encodeSurfacePng(const Surface& s) {
             o[3] = static_cast<uint8_t>(a);
         }
     }
-    return encodePng(rgba.data(), w, h, 6);  // see encodePng: much faster on the art's large clear areas
+    return encodePng(rgba.data(), w, h, 6);  // level 6: see encodePng (the art is shaded, not flat)
 }
 
 }  // namespace assetgen::menuart

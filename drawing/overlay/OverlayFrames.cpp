@@ -1,0 +1,206 @@
+#include "drawing/overlay/OverlayFrames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/OverlayLayout.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace overlay_frames {
+
+namespace {
+
+using namespace overlay_layout;
+using engine::Color3B;
+
+const char* const kToolNames[5] = {"marker", "pencil", "brush", "spray", "fill"};
+const char* const kPartNames[4] = {"base", "color", "outline", "gloss"};
+
+// A stand-in: a flat rounded rectangle (a disc when the radius is half the side) of `shapeW` ×
+// `shapeH` centred in a `w` × `h` frame, filled, or only a border of `ring` pixels. Opacity 0
+// leaves the frame transparent (a layer with nothing to show without the art).
+struct StandIn {
+    int w = 0, h = 0;
+    int shapeW = 0, shapeH = 0;
+    float radius = 0;
+    float ring = 0;
+    Color3B colour = Color3B::WHITE;
+    uint8_t opacity = 255;
+};
+
+StandIn disc(int frame, float radius, Color3B colour, float ring = 0) {
+    const int d = static_cast<int>(std::lround(radius * 2));
+    return {frame, frame, d, d, radius, ring, colour, 255};
+}
+StandIn box(int w, int h, float radius, Color3B colour, float ring = 0) { return {w, h, w, h, radius, ring, colour, 255}; }
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The image number N in a name such as "patterns/palette_pattern12.png" (0 when there is none).
+int imageNumber(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    size_t start = dot;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    return start < dot ? std::atoi(name.substr(start, dot - start).c_str()) : 0;
+}
+
+// The colour a pattern or shine image sparkles in: the particle colour of its image number.
+Color3B kindColour(const std::string& name) {
+    const bool pattern = name.find("pattern") != std::string::npos;
+    const int tool = pattern ? ColorManager::kPatternTool : ColorManager::kShineTool;
+    const int number = imageNumber(name) - 1;
+    for (int p = 0; p < ColorManager::kPositions; ++p)
+        if (ColorManager::getOrderedPatternId(p, tool) == number) return ColorManager::getParticleColor(tool, p);
+    return Color3B::GRAY;
+}
+
+// What the stand-in of an overlay frame looks like; false for a name the overlay does not use.
+bool standInFor(const std::string& name, StandIn& out) {
+    const Color3B cream{255, 246, 228}, ringTools{112, 140, 230}, ringPalette{235, 120, 170}, ringEraser{100, 196, 190};
+    auto darker = [](Color3B c) { return Color3B(uint8_t(c.r * 3 / 4), uint8_t(c.g * 3 / 4), uint8_t(c.b * 3 / 4)); };
+    if (name == kPanel) {
+        out = box(kPanelW, kPanelH, kPanelRadius, cream);
+    } else if (startsWith(name, "buttons small/")) {
+        const Color3B faces[4] = {{104, 196, 92}, {90, 160, 230}, {245, 170, 60}, {230, 90, 80}};
+        for (int i = 0; i < 4; ++i) {
+            if (name == smallButtonFrame(i, false)) out = disc(kSmallButtonFrame, kSmallButtonFace / 2.0f, faces[i]);
+            if (name == smallButtonFrame(i, true)) out = disc(kSmallButtonFrame, kSmallButtonFace / 2.0f, darker(faces[i]));
+        }
+        if (out.w == 0) return false;
+    } else if (name == kWell) {
+        out = disc(kWellFrame, kWellRadius, Color3B(236, 238, 248));
+    } else if (startsWith(name, "buttons big/")) {
+        const bool pressed = name.find("_pressed") != std::string::npos;
+        Color3B c = name.find("tools") != std::string::npos ? ringTools
+                  : name.find("palette") != std::string::npos ? ringPalette : ringEraser;
+        if (pressed) c = darker(c);
+        out = disc(kBigLookFrame, kBigRingOuter, c, kBigRingOuter - kBigRingInner);
+    } else if (name == kToolsPopup) {
+        out = box(kToolsPopupW, kToolsPopupH, 48, cream);
+    } else if (name == kToolsPopupFront) {
+        out = box(kToolsFrontW, kToolsFrontH, 30, Color3B(222, 184, 140));
+    } else if (name == kPalettePopup) {
+        out = box(kPalettePopupW, kPalettePopupH, 48, cream);
+    } else if (name == kSwatch) {
+        out = disc(kSwatchFrame, kSwatchRadius, Color3B::WHITE);
+    } else if (name == kSwatchRim) {
+        out = disc(kSwatchFrame, kSwatchRadius, Color3B::WHITE, kRimWidth);
+    } else if (name == kBigSwatch) {
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, Color3B::WHITE);
+    } else if (name == kBigSwatchRim) {
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, Color3B::WHITE, kBigRimWidth);
+    } else if (name == kColorPicker) {
+        out = disc(kPickerFrame, 56, Color3B(60, 60, 70), 7);
+    } else if (startsWith(name, "patterns/palette_") || startsWith(name, "shines/palette_")) {
+        out = disc(kSwatchFrame, kSwatchRadius, kindColour(name));
+    } else if (startsWith(name, "patterns/button_palette_") || startsWith(name, "shines/button_palette_")) {
+        out = disc(kBigSwatchFrame, kBigSwatchRadius, kindColour(name));
+    } else if (startsWith(name, "tool_pattern/") || startsWith(name, "tool_shine/")) {
+        out = box(kToolFrameW, kToolFrameH, 30, kindColour(name));
+    } else if (startsWith(name, "tools/pattern/") || startsWith(name, "tools/shine/")) {
+        out = disc(kIconFrame, 60, kindColour(name));
+    } else if (startsWith(name, "tool parts/")) {
+        const bool icon = startsWith(name, "tool parts/icon/");
+        const bool colour = name.find("_color.") != std::string::npos;
+        const bool outline = name.find("_outline.") != std::string::npos;
+        if (icon) {
+            out = disc(kIconFrame, 60, Color3B::WHITE, outline ? 8 : 0);
+        } else {
+            out = box(kToolFrameW, kToolFrameH, 30, Color3B::WHITE, outline ? 8 : 0);
+            out.shapeW = kToolFrameW - 20;
+            out.shapeH = kToolFrameH - 20;
+        }
+        if (!colour && !outline) out.opacity = 0;   // base and gloss add nothing to a flat stand-in
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Coverage of pixel (x, y) by the stand-in's shape, antialiased over one pixel.
+float coverage(const StandIn& s, int x, int y) {
+    const float cx = s.w / 2.0f, cy = s.h / 2.0f;
+    const float hx = s.shapeW / 2.0f, hy = s.shapeH / 2.0f;
+    auto distance = [&](float inset) {   // signed distance to the rounded rectangle shrunk by inset
+        const float ix = hx - inset, iy = hy - inset;
+        const float r = std::clamp(s.radius - inset, 0.0f, std::min(ix, iy));
+        const float qx = std::fabs(x + 0.5f - cx) - ix + r;
+        const float qy = std::fabs(y + 0.5f - cy) - iy + r;
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    };
+    float a = std::clamp(0.5f - distance(0), 0.0f, 1.0f);
+    if (s.ring > 0) a *= std::clamp(distance(s.ring) + 0.5f, 0.0f, 1.0f);
+    return a;
+}
+
+engine::Texture2D* standInTexture(const StandIn& s) {
+    char key[96];
+    std::snprintf(key, sizeof key, "overlay-stand-in:%dx%d:%dx%d:%g:%g:%02x%02x%02x%02x", s.w, s.h, s.shapeW, s.shapeH,
+                  double(s.radius), double(s.ring), s.colour.r, s.colour.g, s.colour.b, s.opacity);
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    if (engine::Texture2D* t = cache.getTextureForKey(key)) return t;
+    engine::Image image(s.w, s.h);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const float a = coverage(s, x, y) * (s.opacity / 255.0f);
+            if (a > 0) image.setPixel(x, y, {s.colour, static_cast<uint8_t>(std::lround(a * 255))});
+        }
+    return cache.addImage(image, key);
+}
+
+}  // namespace
+
+std::string smallButtonFrame(int index, bool pressed) {
+    const int i = std::clamp(index, 0, 3);
+    return std::string("buttons small/") + kSmallButtonNames[i] + (pressed ? "_pressed.png" : ".png");
+}
+
+std::string toolPartFrame(int tool, ToolPart part, bool icon) {
+    const int t = std::clamp(tool, 0, 4);
+    return std::string("tool parts/") + (icon ? "icon/" : "popup/") + kToolNames[t] + "_" +
+           kPartNames[static_cast<int>(part)] + ".png";
+}
+
+bool loadAtlases() {
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    bool all = true;
+    for (const char* plist : kAtlases) {
+        if (cache.isSpriteFramesWithFileLoaded(plist)) continue;
+        if (!cache.addSpriteFramesWithFile(plist)) {
+            engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
+            all = false;
+        }
+    }
+    return all;
+}
+
+engine::SpriteFrame* frame(const std::string& name) {
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    if (engine::SpriteFrame* f = cache.getSpriteFrameByName(name)) return f;
+    StandIn look;
+    if (!standInFor(name, look)) {
+        engine::logAt(engine::LogLevel::Warning, "ToolsLayer: unknown frame %s", name.c_str());
+        return nullptr;
+    }
+    // The stand-in goes into the cache, so each missing frame is logged once per cache.
+    engine::logAt(engine::LogLevel::Warning, "ToolsLayer: missing frame %s; a plain stand-in is used", name.c_str());
+    engine::Texture2D* texture = standInTexture(look);
+    if (!texture) return nullptr;
+    engine::RefPtr<engine::SpriteFrame> f = engine::SpriteFrame::createWithTexture(texture);
+    cache.addSpriteFrame(f.get(), name);
+    return f.get();
+}
+
+engine::Sprite* createSprite(const std::string& name) {
+    if (engine::SpriteFrame* f = frame(name)) return engine::Sprite::createWithSpriteFrame(f);
+    return engine::Sprite::create();
+}
+
+}  // namespace overlay_frames

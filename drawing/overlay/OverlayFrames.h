@@ -1,0 +1,65 @@
+#pragma once
+// The tools overlay's art: the atlases the asset tool draws for it and the frames the overlay and
+// its views take from the sprite-frame cache.
+//
+// A frame the cache does not have is logged ("ToolsLayer: missing frame ...") and a plain
+// stand-in of the frame's size (a flat disc, ring or rectangle, from OverlayLayout.h) is put into
+// the cache under that name, so it is logged once while the cache keeps it. The overlay keeps its
+// geometry, its hit areas and its behaviour without the art: in tests, and in a build whose asset
+// tree lacks an atlas. Pattern and shine stand-ins take the particle colour of their image, so
+// they can be told apart.
+// Main thread only; the stand-ins' textures live in the texture cache.
+#include <string>
+
+namespace engine {
+class Sprite;
+class SpriteFrame;
+}  // namespace engine
+
+namespace overlay_frames {
+
+// The atlases (property lists with their textures), in load order.
+inline constexpr const char* kAtlases[] = {
+    "drawing/tools-layer.plist",  "drawing/patterns-ui.plist",   "drawing/patterns-tools.plist",
+    "drawing/shines-ui.plist",    "drawing/shines-tools.plist",
+};
+
+inline constexpr const char* kPanel = "panel/panel.png";
+inline constexpr const char* kToolsLook = "buttons big/button_tools.png";
+inline constexpr const char* kToolsLookPressed = "buttons big/button_tools_pressed.png";
+inline constexpr const char* kPaletteLook = "buttons big/button_palette.png";   // with well and pictogram
+inline constexpr const char* kPaletteLookPressed = "buttons big/button_palette_pressed.png";
+inline constexpr const char* kPaletteTopLook = "buttons big/button_palette_top.png";   // ring only
+inline constexpr const char* kPaletteTopLookPressed = "buttons big/button_palette_top_pressed.png";
+inline constexpr const char* kEraserLook = "buttons big/button_eraser.png";
+inline constexpr const char* kEraserLookPressed = "buttons big/button_eraser_pressed.png";
+inline constexpr const char* kWell = "buttons big/button_well.png";
+inline constexpr const char* kToolsPopup = "popups/popup_tools.png";
+inline constexpr const char* kToolsPopupFront = "popups/popup_tools_front.png";
+inline constexpr const char* kPalettePopup = "popups/popup_palette.png";
+inline constexpr const char* kSwatch = "palette/swatch.png";
+inline constexpr const char* kSwatchRim = "palette/swatch_rim.png";
+inline constexpr const char* kBigSwatch = "palette/swatch_big.png";
+inline constexpr const char* kBigSwatchRim = "palette/swatch_big_rim.png";
+inline constexpr const char* kColorPicker = "palette/color_picker.png";
+
+// The small buttons in the order ok, screenshot, undo, delete.
+inline constexpr const char* kSmallButtonNames[4] = {"btn_ok", "btn_screenshot", "btn_undo", "btn_delete"};
+std::string smallButtonFrame(int index, bool pressed);   // "buttons small/btn_ok.png", "..._pressed.png"
+
+// The layers of tools 0..4, stacked base (untinted), colour (tag 0), outline (tag 1), gloss
+// (untinted). `icon` picks the tilted look of the tools button over the upright popup look.
+enum class ToolPart { Base, Color, Outline, Gloss };
+std::string toolPartFrame(int tool, ToolPart part, bool icon);   // "tool parts/popup/marker_color.png"
+
+// Adds the atlases that are not in the cache yet; logs the ones that cannot be read. False when
+// any is missing (the stand-ins then fill in).
+bool loadAtlases();
+
+// The frame of that name from the cache, or its stand-in (logged once per name). Null only for a
+// name that is not one of the overlay's and not in the cache.
+engine::SpriteFrame* frame(const std::string& name);
+// A sprite of frame(name); an empty sprite (logged) when there is none.
+engine::Sprite* createSprite(const std::string& name);
+
+}  // namespace overlay_frames

@@ -1,0 +1,218 @@
+#pragma once
+// DrawScene: the colouring page. A white page, the colouring in a stack of screen-size canvases,
+// the picture's outline on top, and the tools overlay at the right edge.
+//
+// Canvas stack, back to front (local depths):
+//   white page 0 · main canvas 10 (everything older than the undo list) · committed stroke
+//   canvases 20 + index (oldest first) · pattern canvas 100 · active canvas 150 · outline 200 ·
+//   overlay 200 · stroke particles 202 · permission popup 250 · screenshot flash (top).
+// Three pooled stroke canvases make the undo list; when the pool is empty the oldest committed
+// stroke is merged into the main canvas and its canvas reused, so memory stays bounded at five
+// screen-size canvases. A prepared stroke canvas always holds its whole region (the region's
+// mask, the main canvas inside it, then the newest committed canvas of that region), so undo
+// only drops a canvas.
+// Region restriction comes from blending: the masked blend (GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
+// lands only where the canvas is already opaque (inside the region's mask); the erase blend
+// (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) punches holes, through which the pattern canvas shows.
+//
+// Units: points; the picture chooser sets the content scale factor to 1.0 before it opens the
+// page, so points are screen pixels and canvases have the screen's resolution.
+// Hit testing: one small pixel copy (7% of the screen) per region; a touch reads one pixel each.
+// The drawing tools live in DrawSceneTools.cpp, saving and export in DrawSceneSaving.cpp.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawing/scene/GameLayer.h"
+#include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class ToolsLayer;
+
+class DrawScene : public GameLayer {
+public:
+    using Canvas = engine::RenderTexture;
+
+    // Depths and tags.
+    static constexpr int kMainCanvasDepth = 10;
+    static constexpr int kCommittedCanvasDepth = 20;
+    static constexpr int kPoolCanvasDepth = 21;
+    static constexpr int kPatternCanvasDepth = 100;
+    static constexpr int kActiveCanvasDepth = 150;
+    static constexpr int kOutlineDepth = 200;
+    static constexpr int kToolsLayerDepth = 200;
+    static constexpr int kParticleDepth = 202;
+    static constexpr int kPermissionPopupDepth = 250;
+    static constexpr int kFlashDepth = 2147483647;
+    static constexpr int kPoolSize = 3;
+    static constexpr int kFreeTag = -404;
+    static constexpr int kTakenTag = -400;
+    static constexpr int kDrawGuardTag = 9999;
+    static constexpr int kMaxRegions = 50;
+    static constexpr float kDrawGuardSeconds = 0.01f;
+
+    static const engine::BlendFunc kMaskedBlend;   // (GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
+    static const engine::BlendFunc kEraseBlend;    // (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA)
+    static const engine::Vec2 kFarPoint;           // (-10000, -10000): "no stamp yet"
+    static constexpr const char* kFallbackStamp = "drawing/brushes/1.0/marker.png";
+
+    // A new scene holding a new page; null when the page cannot be built (the cause is logged).
+    static engine::Scene* createScene();
+    static DrawScene* create();   // autoreleased, or null
+    bool init() override;
+    void initImages();
+    void initCanvases();
+
+    // Hit testing.
+    int getTouchedSprite(const engine::Vec2& screenPoint) const;   // region under the point, 0 if none
+    static bool tapsOnNonTransparent(const engine::Vec2& scaledPoint, const engine::Image& image);
+    static bool isZeroPixel(const uint8_t* pixel);
+
+    // Canvases.
+    void drawWhiteMask(int region);   // into whatever canvas is begun
+    void prepareCanvasToDraw(Canvas* canvas, int region);
+    void drawCanvasOnCanvas(Canvas* source, Canvas* target);
+    void drawOnMainCanvas(Canvas* canvas);
+    Canvas* getCleanCanvas();
+    void cleanupCanvas(Canvas* canvas);
+    void completeDraw();
+    static void renderDraw();   // runs the renderer's queued drawing now (not while the frame loop is stopped)
+
+    // The overlay's buttons.
+    void undoButtonPressed();
+    bool canUndo() const;
+    void clearButtonPressed();
+    void saveButtonPressed();
+    void screenshotButtonPressed();
+
+    // Stroke guard and controls.
+    void disableDraw();
+    void enableDraw();   // a new stroke may start 0.01 s later
+    void cancelDraw();
+    void setControlsEnabled(bool enabled) override;
+
+    // Touch callbacks (the scene's one-by-one listener, swallowing).
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    // Strokes (DrawSceneTools.cpp).
+    bool startDraw(int region, engine::Touch* touch);   // false for the fill, which is done at once
+    void continueDraw(engine::Touch* touch);
+    void stopDraw(engine::Touch* touch);
+    void startDrawMarker(int region, engine::Touch* touch);
+    void startDrawPencil(int region, engine::Touch* touch);
+    void startDrawBrush(int region, engine::Touch* touch);
+    void startDrawSpray(int region, engine::Touch* touch);
+    void startDrawPattern(int region, engine::Touch* touch);
+    void startDrawShine(int region, engine::Touch* touch);
+    void continueDrawMarker(engine::Touch* touch);
+    void continueDrawPencil(engine::Touch* touch);
+    void continueDrawBrush(engine::Touch* touch);
+    void continueDrawSpray(engine::Touch* touch);
+    void continueDrawShine(engine::Touch* touch);
+    void continueDrawPattern(engine::Touch* touch);
+    void stopDrawMarker(engine::Touch* touch);
+    void stopDrawPencil(engine::Touch* touch);
+    void stopDrawBrush(engine::Touch* touch);
+    void stopDrawSpray(engine::Touch* touch);
+    void stopDrawPattern();
+    void stopDrawShine();
+    void fillImage(int region, engine::Touch* touch);
+    void drawSpriteOnActiveCanvas(const std::string& path, const engine::Color3B& colour,
+                                  const engine::Vec2& position, const engine::BlendFunc& blend, float scale,
+                                  int opacity);
+    void drawSprayOnActiveCanvas(const engine::Vec2& centre, int count);
+    static std::vector<engine::Vec2> smoothLinePoints(const std::vector<engine::Vec2>& points);
+    void drawSmoothLines();
+    void preparePatternCanvas(int region);
+    void playParticle(const engine::Vec2& point);
+    // The brush folder for a picture scale: "drawing/brushes/0.6/" .. "drawing/brushes/2.0/".
+    static std::string brushFolderForScale(float pictureScale);
+
+    // Saving and export (DrawSceneSaving.cpp).
+    void makeScreenshot();
+    void playScreenshotEffect();
+    void createPermissionPopup();
+    void showPermissionPopup(bool animated);
+    void hidePermissionPopup(bool animated);
+    bool isPermissionPopupTouched(const engine::Vec2& point) const;
+
+    // Read access for the overlay, tests and benchmarks.
+    ToolsLayer* getToolsLayer() const { return _toolsLayer; }
+    Canvas* getMainCanvas() const { return _mainCanvas.get(); }
+    Canvas* getPatternCanvas() const { return _patternCanvas.get(); }
+    Canvas* getActiveCanvas() const { return _activeCanvas.get(); }
+    const std::vector<engine::RefPtr<Canvas>>& getUndoCanvases() const { return _undoCanvases; }
+    const std::vector<engine::RefPtr<Canvas>>& getCanvasPool() const { return _canvasPool; }
+    engine::Sprite* getOutline() const { return _outline.get(); }
+    engine::Node* getPermissionPopup() const { return _permissionPopup.get(); }
+    size_t getRegionCount() const { return _regionImages.size(); }
+    float getPictureScale() const { return _pictureScale; }
+    float getPictureCenterX() const { return _pictureCenterX; }
+    bool isDrawing() const { return _isDrawing; }
+    bool isDrawEnabled() const { return _drawEnabled; }
+    const std::vector<engine::Vec2>& getPoints() const { return _points; }
+    const std::string& getBrushPath(int tool) const;
+
+    // Every stamp as it is drawn (tests and benchmarks watch strokes through it).
+    struct Stamp {
+        std::string path;
+        engine::Color3B colour;
+        engine::Vec2 position;
+        engine::BlendFunc blend;
+        float scale;
+        int opacity;
+    };
+    void setStampListener(std::function<void(const Stamp&)> listener) { _stampListener = std::move(listener); }
+
+protected:
+    DrawScene() = default;
+    ~DrawScene() override;
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    void initBrushes();
+    void startStampStroke(int region, engine::Touch* touch, const std::string& stamp);
+    // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
+    static engine::Sprite* canvasSprite(Canvas* canvas);
+    void commitOrder();   // committed canvases at 20 + their index
+    void save();          // the body of saveButtonPressed
+    float stampWidth(const std::string& path) const;
+
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    std::vector<engine::RefPtr<Canvas>> _undoCanvases;
+    std::vector<engine::RefPtr<Canvas>> _canvasPool;
+    engine::RefPtr<Canvas> _patternCanvas;
+    engine::RefPtr<Canvas> _activeCanvas;
+    engine::RefPtr<Canvas> _mainCanvas;
+    engine::RefPtr<Canvas> _secondCanvas;
+    bool _isDrawing = false;
+    std::string _markerBrush, _pencilBrush, _brushBrush, _patternBrush, _sprayBrush;
+    engine::BlendFunc _blendFunc = kMaskedBlend;
+    std::string _brushPath;
+    engine::Color3B _color = engine::Color3B::WHITE;
+    engine::Vec2 _lastStampPoint = kFarPoint;
+    bool _drawEnabled = true;
+    float _pictureCenterX = 0;
+    ToolsLayer* _toolsLayer = nullptr;   // a child of the scene
+    engine::RefPtr<engine::Sprite> _permissionPopup;
+    engine::Vec2 _permissionPopupShownPosition, _permissionPopupHiddenPosition;
+    std::vector<engine::Vec2> _points;
+    float _hitTestScale = 0.07f;
+    float _pictureScale = 1.0f;
+    engine::RefPtr<engine::Sprite> _outline;
+    std::vector<engine::Image> _regionImages;
+    std::function<void(const Stamp&)> _stampListener;
+    bool _built = false;   // init got as far as loading the picture (its atlas is unloaded on destruction)
+};

@@ -1,0 +1,53 @@
+// Fuzzes PNG decoding: any bytes give an image or a logged failure, never a crash. Chunk CRCs are
+// recomputed first, so that mutations reach the header and pixel handling instead of stopping at
+// a checksum. A decoded image is read, premultiplied and encoded again, and the new PNG must
+// decode to the same size.
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+std::vector<uint8_t> withGoodCrcs(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t> png(bytes, bytes + size);
+    size_t at = 8;   // past the signature
+    while (at + 12 <= png.size()) {
+        const uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+                                png[at + 3];
+        if (length > png.size() - at - 12) break;
+        const uLong crc = crc32(0L, png.data() + at + 4, static_cast<uInt>(length + 4));
+        for (int i = 0; i < 4; ++i) png[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+    return png;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    static const bool quiet = [] { engine::setLogSink([](engine::LogLevel, const std::string&) {}); return true; }();
+    (void)quiet;
+    const std::vector<uint8_t> png = withGoodCrcs(bytes, size);
+    engine::Image image;
+    if (!image.initWithImageData(png.data(), png.size())) {
+        if (!image.isEmpty()) __builtin_trap();   // a failed load leaves the image empty
+        return 0;
+    }
+    if (image.getDataLen() != size_t(image.getWidth()) * size_t(image.getHeight()) * 4) __builtin_trap();
+    (void)image.getPixel(image.getWidth() - 1, image.getHeight() - 1);
+    if (image.getWidth() * size_t(image.getHeight()) > 256 * 256) return 0;   // keep iterations fast
+    const std::vector<uint8_t> again = image.encodePNG();
+    engine::Image decoded;
+    if (!decoded.initWithImageData(again.data(), again.size()) || decoded.getWidth() != image.getWidth() ||
+        decoded.getHeight() != image.getHeight())
+        __builtin_trap();
+    image.premultiplyAlpha();
+    image.flipVertically();
+    return 0;
+}

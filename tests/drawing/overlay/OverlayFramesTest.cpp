@@ -1,0 +1,101 @@
+// Where the overlay's images come from: its atlases when they are there, plain stand-ins of the
+// art's sizes (logged) for what is missing.
+#include "drawing/overlay/OverlayFrames.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/overlay/OverlayLayout.h"
+#include "drawing/overlay/ToolsLayer.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "tests/drawing/overlay/OverlayFixture.h"
+
+using overlay_testing::OverlayFixture;
+
+namespace {
+
+// A one-frame atlas "drawing/tools-layer.plist": the panel, trimmed to an 8 × 8 red square in
+// the middle of its full size.
+void writePanelAtlas(const testing_support::TempDir& dir) {
+    engine::Image texture(8, 8);
+    texture.fill({255, 0, 0, 255});
+    const std::vector<uint8_t> png = texture.encodePNG();
+    dir.put("drawing/tools-layer.png", std::string(png.begin(), png.end()));
+    dir.put("drawing/tools-layer.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+        <key>panel/panel.png</key>
+        <dict>
+            <key>frame</key><string>{{0,0},{8,8}}</string>
+            <key>offset</key><string>{0,0}</string>
+            <key>rotated</key><false/>
+            <key>sourceColorRect</key><string>{{128,504},{8,8}}</string>
+            <key>sourceSize</key><string>{264,1016}</string>
+        </dict>
+    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>format</key><integer>2</integer>
+        <key>textureFileName</key><string>tools-layer.png</string>
+        <key>size</key><string>{8,8}</string>
+    </dict>
+</dict>
+</plist>
+)");
+}
+
+}  // namespace
+
+TEST(OverlayFrames, AtlasFramesAreUsedAndMissingOnesGetStandInsOfTheArtsSize) {
+    testing_support::TempDir art;
+    writePanelAtlas(art);
+    OverlayFixture f(1024, 768, art.path());
+    ASSERT_TRUE(f.ok());
+
+    auto* panel = dynamic_cast<engine::Sprite*>(f.tools->getPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("panel/panel.png"));
+    EXPECT_EQ(panel->getTexture()->getPixelsWide(), 8);
+    EXPECT_EQ(panel->getContentSize(), engine::Size(overlay_layout::kPanelW, overlay_layout::kPanelH));
+    EXPECT_FALSE(f.log.contains("missing frame panel/panel.png"));
+    EXPECT_FALSE(f.log.contains("cannot load the atlas drawing/tools-layer.plist"));
+    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/patterns-ui.plist"));
+
+    // Not in the atlas: a stand-in with the art's size, logged once and kept in the cache.
+    EXPECT_TRUE(f.log.contains("ToolsLayer: missing frame buttons big/button_well.png"));
+    engine::SpriteFrame* well = overlay_frames::frame("buttons big/button_well.png");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->getOriginalSizeInPixels(), engine::Size(overlay_layout::kWellFrame, overlay_layout::kWellFrame));
+    const struct { std::string name; int w, h; } sizes[] = {
+        {overlay_frames::smallButtonFrame(3, true), overlay_layout::kSmallButtonFrame, overlay_layout::kSmallButtonFrame},
+        {overlay_frames::toolPartFrame(2, overlay_frames::ToolPart::Outline, false), overlay_layout::kToolFrameW, overlay_layout::kToolFrameH},
+        {overlay_frames::toolPartFrame(2, overlay_frames::ToolPart::Gloss, true), overlay_layout::kIconFrame, overlay_layout::kIconFrame},
+        {"patterns/button_palette_pattern3.png", overlay_layout::kBigSwatchFrame, overlay_layout::kBigSwatchFrame},
+        {"tool_shine/tool_shine12.png", overlay_layout::kToolFrameW, overlay_layout::kToolFrameH},
+        {overlay_frames::kToolsPopup, overlay_layout::kToolsPopupW, overlay_layout::kToolsPopupH},
+    };
+    for (const auto& s : sizes) {
+        engine::SpriteFrame* frame = overlay_frames::frame(s.name);
+        ASSERT_NE(frame, nullptr) << s.name;
+        EXPECT_EQ(frame->getOriginalSizeInPixels(), engine::Size(float(s.w), float(s.h))) << s.name;
+    }
+
+    // A name that is none of the overlay's: logged, and an empty sprite rather than a crash.
+    f.log.clear();
+    EXPECT_EQ(overlay_frames::frame("nothing/like-this.png"), nullptr);
+    EXPECT_TRUE(f.log.contains("ToolsLayer: unknown frame nothing/like-this.png"));
+    engine::Sprite* empty = overlay_frames::createSprite("nothing/like-this.png");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+TEST(OverlayFrames, FrameNames) {
+    EXPECT_EQ(overlay_frames::smallButtonFrame(0, false), "buttons small/btn_ok.png");
+    EXPECT_EQ(overlay_frames::smallButtonFrame(3, true), "buttons small/btn_delete_pressed.png");
+    EXPECT_EQ(overlay_frames::toolPartFrame(0, overlay_frames::ToolPart::Color, false), "tool parts/popup/marker_color.png");
+    EXPECT_EQ(overlay_frames::toolPartFrame(4, overlay_frames::ToolPart::Outline, true), "tool parts/icon/fill_outline.png");
+}

@@ -1,0 +1,116 @@
+// What the overlay draws, at the usual screen shapes with each popup open: the panel stands clear
+// of the screen's edges, the popups open to its left, the swatches show their colours. Each frame
+// is saved as a PNG in the test output folder for review. The art of the built asset tree is used
+// when it is there (or from $ZANZO_OVERLAY_ART), else the plain stand-ins.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/ToolsLayer.h"
+#include "engine/scene/LayerColor.h"
+#include "tests/drawing/overlay/OverlayFixture.h"
+
+using engine::Color4B;
+using engine::Vec2;
+using overlay_testing::OverlayFixture;
+
+namespace {
+
+std::string artDir() {
+    if (const char* env = std::getenv("ZANZO_OVERLAY_ART"); env && *env) return env;
+    const std::string built = std::string(ZANZO_TEST_ASSET_DIR) + "/";
+    return std::filesystem::exists(built + "drawing/tools-layer.plist") ? built : "";
+}
+
+void save(const engine::Image& image, const std::string& name) {
+    const char* env = std::getenv("ZANZO_TEST_OUTPUT");
+    const std::filesystem::path dir = env && *env ? env : std::string(ZANZO_TEST_BINARY_DIR) + "/output";
+    std::filesystem::create_directories(dir);
+    const std::vector<uint8_t> png = image.encodePNG();
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+// The pixel at world point p (bottom-left origin) of a top-row-first screen image.
+Color4B at(const engine::Image& screen, Vec2 p) {
+    return screen.getPixel(static_cast<int>(p.x), screen.getHeight() - 1 - static_cast<int>(p.y));
+}
+
+bool near(Color4B a, Color4B b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+enum class Open { Nothing, Tools, Palette, Patterns };
+
+// The share of the sampled pixels inside `box` (world points) that differ between two screens.
+double changedShare(const engine::Image& a, const engine::Image& b, const engine::Rect& box) {
+    int changed = 0, all = 0;
+    for (float y = box.getMinY() + 2; y < box.getMaxY() - 2; y += 6)
+        for (float x = box.getMinX() + 2; x < box.getMaxX() - 2; x += 6) {
+            ++all;
+            if (!near(at(a, {x, y}), at(b, {x, y}), 2)) ++changed;
+        }
+    return all ? double(changed) / all : 0;
+}
+
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 high = node->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+}  // namespace
+
+TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
+    const std::string art = artDir();
+    const struct { int w, h; } sizes[] = {{1920, 1080}, {1024, 768}, {768, 1024}};
+    const struct { Open open; const char* name; } states[] = {
+        {Open::Nothing, "closed"}, {Open::Tools, "tools"}, {Open::Palette, "palette"}, {Open::Patterns, "patterns"}};
+    for (const auto& size : sizes) {
+        engine::Image closed;
+        for (const auto& state : states) {
+            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " " << state.name);
+            OverlayFixture f(size.w, size.h, art, [&](engine::Layer* page) {
+                page->addChild(engine::LayerColor::create(Color4B::WHITE, float(size.w), float(size.h)), -1);
+            });
+            ASSERT_TRUE(f.ok());
+            if (state.open == Open::Patterns) f.tools->selectTool(6, false);
+            if (state.open == Open::Tools) f.tap(f.bigButton(ToolsLayer::kToolsButtonName));
+            if (state.open == Open::Palette || state.open == Open::Patterns) {
+                f.tools->selectColor(11);
+                f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
+            }
+            f.harness.advance(0.4f);
+            const engine::Image screen = f.harness.readScreen();
+            save(screen, "overlay-" + std::to_string(size.w) + "x" + std::to_string(size.h) + "-" + state.name + ".png");
+
+            const float m = 0.03f * size.h;
+            // The margins around the panel show the page; the panel's middle does not.
+            EXPECT_TRUE(near(at(screen, {size.w - m / 2, size.h / 2.0f}), Color4B::WHITE, 0));
+            EXPECT_TRUE(near(at(screen, {size.w - 100.0f, m / 2}), Color4B::WHITE, 0));
+            EXPECT_FALSE(near(at(screen, OverlayFixture::centreOf(f.tools->getPanel())), Color4B::WHITE, 8));
+            if (state.open == Open::Nothing) {
+                closed = screen;
+                continue;
+            }
+            // The open popup is drawn where its box is; left of the panel nothing else changed.
+            engine::Node* popup = state.open == Open::Tools ? f.tools->getToolsPopup() : f.tools->getPalettePopup();
+            const engine::Rect box = worldBox(popup);
+            EXPECT_GT(changedShare(closed, screen, box), 0.5);
+            const engine::Rect panel = worldBox(f.tools->getPanel());
+            EXPECT_EQ(changedShare(closed, screen, {0, 0, box.getMinX() - 1, float(size.h)}), 0.0);
+            EXPECT_EQ(changedShare(closed, screen, {box.getMinX(), 0, panel.getMinX() - box.getMinX(), box.getMinY() - 1}), 0.0);
+            if (state.open == Open::Palette) {
+                for (int p : {0, 24, 48}) {
+                    const engine::Color3B c = ColorManager::getColor(p);
+                    EXPECT_TRUE(near(at(screen, f.swatch(p)), Color4B(c, 255), 6))
+                        << "swatch " << p << " " << testing_support::colorToString(at(screen, f.swatch(p)));
+                }
+            }
+        }
+    }
+}

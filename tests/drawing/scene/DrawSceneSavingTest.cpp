@@ -1,0 +1,269 @@
+// Saving the drawing and its icon, the export behind the parental gate, the hint on failure.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/layout/ScreenManager.h"
+#include "drawing/catalogue/ImageFileManager.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "parents/ParentalGate.h"
+#include "tests/app/RecordingHostBridge.h"
+#include "tests/drawing/scene/PageTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using testing_support::pixelNear;
+using testing_support::regionNear;
+
+class DrawSceneSavingTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        LevelManager::resetLastSavedImage();
+        base = engine::Scene::create();
+        h.run(base);
+    }
+    // Opens the page over the base scene, as the picture chooser pushes it.
+    bool push() {
+        engine::Scene* scene = DrawScene::createScene();
+        if (!scene) return false;
+        page = static_cast<DrawScene*>(scene->getChildren().back());
+        engine::Director::getInstance()->pushScene(scene);
+        h.step(2);
+        return true;
+    }
+    void saveAndLeave() {
+        page->saveButtonPressed();
+        h.step(2);
+        page = nullptr;
+    }
+    engine::Image savedDrawing() const { return load("saved-drawing-image-pack0-level0.png"); }
+    engine::Image savedIcon() const { return load("saved-icon-image-pack0-level0.png"); }
+    engine::Image load(const std::string& name) const {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile(fixture.writableFile(name))) << name;
+        return image;
+    }
+    engine::Scene* base = nullptr;
+    std::shared_ptr<testing_support::RecordingHostBridge> host = std::make_shared<testing_support::RecordingHostBridge>();
+    ScopedHostBridge scopedHost{host};
+};
+
+TEST_F(DrawSceneSavingTest, AnUntouchedPictureSavesATransparentDrawingAndAnOutlineIcon) {
+    ScreenManager::setDefaultScaleFactorValue(1.5f);
+    ASSERT_TRUE(push());
+    saveAndLeave();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), base) << "the page popped itself";
+    EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 1.5f);
+    engine::Director::getInstance()->setContentScaleFactor(1.0f);
+    ScreenManager::setDefaultScaleFactorValue(1.0f);
+    EXPECT_TRUE(LevelManager::lastSavedImageExist());
+    const engine::Image drawing = savedDrawing();
+    EXPECT_EQ(drawing.getWidth(), 400);
+    EXPECT_EQ(drawing.getHeight(), 200);
+    EXPECT_TRUE(regionNear(drawing, 0, 0, 400, 200, kClear));
+    const engine::Image icon = savedIcon();
+    ASSERT_EQ(icon.getWidth(), 60);   // floor(0.3 H)
+    ASSERT_EQ(icon.getHeight(), 60);
+    // The outline's frame around A (picture pixels 20..100) lands at icon pixels 6..30 from the left.
+    const uint8_t* onFrame = icon.getData() + (static_cast<size_t>(18) * 60 + 6) * 4;   // row 18 from the top
+    EXPECT_LT(onFrame[0], 200) << "the outline darkens the icon there";
+    EXPECT_TRUE(pixelNear(icon, 45, 15, kWhite));
+}
+
+TEST_F(DrawSceneSavingTest, SavingAfterClearWritesWhiteThatCoversTheOutlineInTheIcon) {
+    ASSERT_TRUE(push());
+    page->clearButtonPressed();
+    saveAndLeave();
+    EXPECT_TRUE(regionNear(savedDrawing(), 0, 0, 400, 200, kWhite));
+    EXPECT_TRUE(regionNear(savedIcon(), 0, 0, 60, 60, kWhite));
+}
+
+TEST_F(DrawSceneSavingTest, UndoableStrokesAreMergedIntoTheSavedDrawingAndComeBackNextTime) {
+    ASSERT_TRUE(push());
+    tapPicture(30, 30);
+    tapPicture(120, 120);
+    tapPicture(40, 170);
+    ASSERT_EQ(page->getUndoCanvases().size(), 3u);
+    saveAndLeave();
+    const engine::Image drawing = savedDrawing();
+    const engine::Color4B red{227, 75, 66, 255};
+    for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{120, 120}, engine::Vec2{40, 170}}) {
+        EXPECT_EQ(canvasPixel(drawing, spot.x, spot.y), red) << spot.x << "," << spot.y;
+    }
+    EXPECT_EQ(canvasPixel(drawing, 60, 60), kWhite) << "the touched regions are white under the strokes";
+    EXPECT_EQ(canvasPixel(drawing, 170, 120), kClear) << "an untouched region stays transparent";
+
+    ASSERT_TRUE(push());
+    const engine::Image main = page->getMainCanvas()->newImage();
+    EXPECT_EQ(canvasPixel(main, 30, 30), red);
+    EXPECT_EQ(canvasPixel(main, 170, 120), kClear);
+    EXPECT_FALSE(page->canUndo());
+}
+
+TEST_F(DrawSceneSavingTest, AFailedWriteIsLoggedAndTheOldDrawingKept) {
+    ASSERT_TRUE(push());
+    tapPicture(30, 30);
+    saveAndLeave();
+    const std::string path = fixture.writableFile("saved-drawing-image-pack0-level0.png");
+    const auto before = std::filesystem::file_size(path);
+    ASSERT_TRUE(push());
+    page->clearButtonPressed();
+    // The icon's name is taken by a folder, so its write fails; the drawing itself still saves.
+    std::filesystem::remove(fixture.writableFile("saved-icon-image-pack0-level0.png"));
+    std::filesystem::create_directory(fixture.writableFile("saved-icon-image-pack0-level0.png"));
+    testing_support::LogCapture log;
+    saveAndLeave();
+    EXPECT_TRUE(log.contains("DrawScene: could not write"));
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), base) << "the page still leaves";
+    EXPECT_NE(std::filesystem::file_size(path), before);
+    EXPECT_TRUE(regionNear(savedDrawing(), 0, 0, 400, 200, kWhite));
+}
+
+// A save killed at any moment leaves a complete drawing: the old one or the new one. The saving
+// runs in a fresh process (this program again, running only the disabled case below), which the
+// test kills while it saves over and over.
+TEST(DrawSceneSaveKill, DISABLED_SavesForeverIntoTheGivenFolder) {
+    const char* folder = std::getenv("ZANZO_SAVE_KILL_DIR");
+    ASSERT_NE(folder, nullptr);
+    PictureFixture fixture;
+    engine::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
+    engine::UserDefault::getInstance()->reopen(fixture.writableFile("settings.sqlite"));
+    testing_support::SceneHarness h{PictureFixture::kScreenW, PictureFixture::kScreenH};
+    ASSERT_TRUE(h.ok());
+    h.run(engine::Scene::create());
+    for (int round = 0;; ++round) {
+        engine::Scene* scene = DrawScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        auto* page = static_cast<DrawScene*>(scene->getChildren().back());
+        engine::Director::getInstance()->pushScene(scene);
+        h.step(2);
+        page->getMainCanvas()->beginWithClear((round % 2) ? 1.0f : 0.0f, 0, 1, 1);   // blue, purple, ...
+        page->getMainCanvas()->end();
+        page->saveButtonPressed();
+        h.step(2);
+    }
+}
+
+TEST(DrawSceneSaveKill, AKilledSaveLeavesAReadableDrawing) {
+    testing_support::RenderScratchDir shared;
+    const std::string folderVar = "ZANZO_SAVE_KILL_DIR=" + shared.path();
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(folderVar.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
+    struct Reaper {   // the child never outlives the test, whatever fails
+        pid_t pid;
+        int status = 0;
+        bool reaped = false;
+        void killNow() {
+            if (reaped) return;
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            reaped = true;
+        }
+        ~Reaper() { killNow(); }
+    } reaper{child};
+
+    const std::string path = shared.path() + "/saved-drawing-image-pack0-level0.png";
+    for (int i = 0; i < 400 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(std::filesystem::exists(path)) << "the child never saved";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // several saves later, mid-save or not
+    reaper.killNow();
+    ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
+    engine::Image drawing;
+    ASSERT_TRUE(drawing.initWithImageFile(path));
+    EXPECT_EQ(drawing.getWidth(), 400);
+    EXPECT_EQ(drawing.getHeight(), 200);
+    const uint8_t* first = drawing.getData();
+    EXPECT_TRUE(first[2] == 255 && first[3] == 255) << "a whole drawing, blue or purple";
+}
+
+TEST_F(DrawSceneSavingTest, TheFirstExportAsksTheGateAndLaterOnesDoNot) {
+    ASSERT_TRUE(push());
+    host->galleryAnswer = true;
+    page->screenshotButtonPressed();
+    ASSERT_NE(ParentalGate::getActiveInstance(), nullptr);
+    EXPECT_TRUE(host->galleryPaths.empty()) << "nothing leaves before the gate is passed";
+    ParentalGate::getActiveInstance()->closePopup(false);   // still flying in: busy, ignored
+    h.advance(0.8f);
+    ParentalGate::getActiveInstance()->closePopup(false);   // abandoned
+    h.advance(0.6f);
+    EXPECT_TRUE(host->galleryPaths.empty());
+    EXPECT_FALSE(LevelManager::isCalcPopupPermissionShown());
+
+    LevelManager::setCalcPopupPermissionShown(true);   // as after a first export
+    page->screenshotButtonPressed();
+    h.step();
+    EXPECT_EQ(ParentalGate::getActiveInstance(), nullptr);
+    ASSERT_EQ(host->galleryPaths.size(), 1u);
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(host->galleryPaths[0]));
+    EXPECT_EQ(shot.getWidth(), 200);
+    EXPECT_EQ(shot.getHeight(), 200);
+    EXPECT_TRUE(pixelNear(shot, 20, 140, {0, 0, 0, 255})) << "the outline's frame around A";
+    EXPECT_TRUE(pixelNear(shot, 150, 100, kWhite));
+    h.advance(0.7f);   // the flash ends and gives the controls back
+    const auto played = effectsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "screenshot"), 1);
+}
+
+TEST_F(DrawSceneSavingTest, FailedExportsShowTheHintAndOnlyTheSecondClicks) {
+    ASSERT_TRUE(push());
+    host->galleryAnswer = false;
+    // The first export: the gate, passed through its success road.
+    page->screenshotButtonPressed();
+    ASSERT_NE(ParentalGate::getActiveInstance(), nullptr);
+    ASSERT_NE(page->getPermissionPopup(), nullptr);
+    audio->clearCalls();
+    page->makeScreenshot();   // what the gate's success runs
+    h.step();                 // the file is written; the gallery answers
+    EXPECT_TRUE(LevelManager::isCalcPopupPermissionShown());
+    EXPECT_TRUE(effectsPlayed().empty()) << "no click on the first failure";
+    EXPECT_EQ(page->getPermissionPopup()->getName(), "visible");
+    ParentalGate::getActiveInstance()->removeFromParent();
+    h.advance(5.0f);   // the hint slides out after 4 s
+    EXPECT_EQ(page->getPermissionPopup()->getName(), "hidden");
+
+    audio->clearCalls();
+    page->screenshotButtonPressed();   // no gate any more
+    h.step();
+    EXPECT_EQ(ParentalGate::getActiveInstance(), nullptr);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"click"});
+    EXPECT_EQ(page->getPermissionPopup()->getName(), "visible");
+}
+
+TEST_F(DrawSceneSavingTest, ATouchOnTheSlidingHintHidesItAndStartsNoStroke) {
+    ASSERT_TRUE(push());
+    engine::Node* popup = page->getPermissionPopup();
+    ASSERT_NE(popup, nullptr);
+    page->showPermissionPopup(true);
+    h.advance(0.4f);   // sliding in
+    const engine::Rect box = popup->getBoundingBox();
+    const engine::Vec2 onIt{box.getMidX(), std::min(box.getMidY(), 195.0f)};   // on it and on the screen
+    ASSERT_TRUE(page->isPermissionPopupTouched(onIt));
+    Finger finger;
+    EXPECT_FALSE(finger.down(page, onIt));
+    EXPECT_EQ(popup->getName(), "hidden");
+    EXPECT_FALSE(page->isDrawing());
+    EXPECT_FALSE(page->canUndo());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The colouring page: building it, hit testing, the canvas stack, undo, clear, the stroke guard.
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "tests/drawing/scene/PageTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using testing_support::pixelNear;
+using testing_support::regionNear;
+
+class DrawSceneTest : public PageTest {};
+
+TEST_F(DrawSceneTest, BuildsThePageOnThePicture) {
+    ASSERT_TRUE(open());
+    EXPECT_FLOAT_EQ(page->getPictureScale(), 1.0f);
+    EXPECT_FLOAT_EQ(page->getPictureCenterX(), 180.0f);   // ceil(0.5 W - 0.1 H)
+    EXPECT_EQ(page->getRegionCount(), 4u);                 // frames 1..4; frame 6 follows a gap
+    EXPECT_EQ(page->getCanvasPool().size(), 3u);
+    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_EQ(page->getMainCanvas()->getLocalZOrder(), 10);
+    EXPECT_EQ(page->getPatternCanvas()->getLocalZOrder(), 100);
+    EXPECT_FALSE(page->getPatternCanvas()->isVisible());
+    EXPECT_EQ(page->getOutline()->getLocalZOrder(), 200);
+    ASSERT_NE(page->getToolsLayer(), nullptr);
+    EXPECT_EQ(page->getToolsLayer()->getLocalZOrder(), 200);
+    // White page, the outline's black frame around A; the main canvas is transparent.
+    const engine::Image screen = h.readScreen();
+    EXPECT_TRUE(pixelNear(screen, 20, 100, kWhite));
+    EXPECT_TRUE(pixelNear(screen, 80 + 20, 200 - 60, {0, 0, 0, 255}));
+    const engine::Image main = page->getMainCanvas()->newImage();
+    EXPECT_TRUE(regionNear(main, 0, 0, 400, 200, kClear));
+}
+
+TEST_F(DrawSceneTest, RegionUnderATouch) {
+    ASSERT_TRUE(open());
+    struct Case {
+        const char* what;
+        engine::Vec2 picturePixel;
+        int region;
+    };
+    const Case cases[] = {
+        {"inside A only", {40, 40}, 1},
+        {"where A and B overlap: the lower number", {80, 80}, 1},
+        {"inside B only", {120, 120}, 2},
+        {"inside C", {40, 170}, 3},
+        {"the background", {170, 120}, 0},
+        {"the hole no region covers", {170, 30}, 0},
+        {"the margin left of the picture", {-60, 100}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(page->getTouchedSprite(PictureFixture::screenPoint(c.picturePixel.x, c.picturePixel.y)), c.region)
+            << c.what;
+    }
+}
+
+TEST_F(DrawSceneTest, PixelTestReadsRowsFromTheTopAndTreatsNegativeAsZero) {
+    // A 2 × 2 image: only the top-left pixel is set.
+    std::vector<uint8_t> pixels(16, 0);
+    pixels[3] = 255;
+    engine::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels, 2, 2, true));
+    EXPECT_TRUE(DrawScene::tapsOnNonTransparent({0.5f, 1.5f}, image));     // row 2 - 1.5 = 0, the top
+    EXPECT_FALSE(DrawScene::tapsOnNonTransparent({0.5f, 0.5f}, image));    // the bottom row
+    EXPECT_TRUE(DrawScene::tapsOnNonTransparent({-3.0f, 5.0f}, image));    // both negative: (0, 0)
+    EXPECT_FALSE(DrawScene::tapsOnNonTransparent({1.5f, 1.5f}, image));
+    const uint8_t zero[4] = {0, 0, 0, 0}, alphaOnly[4] = {0, 0, 0, 1};
+    EXPECT_TRUE(DrawScene::isZeroPixel(zero));
+    EXPECT_FALSE(DrawScene::isZeroPixel(alphaOnly));
+}
+
+TEST_F(DrawSceneTest, AMissingOutlineOrFirstRegionLeavesThePageUnbuilt) {
+    testing_support::LogCapture log;
+    LevelManager::setCurrentLevel(7);   // no files at all
+    EXPECT_EQ(DrawScene::createScene(), nullptr);
+    EXPECT_TRUE(log.contains("DrawScene: picture pack 0 level 7 has no outline"));
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("img-1-1-1.png"), nullptr);
+}
+
+TEST_F(DrawSceneTest, FourStrokesThenFourUndos) {
+    ASSERT_TRUE(open());
+    const engine::Vec2 spots[] = {{30, 30}, {50, 50}, {70, 30}, {90, 40}};   // all in A
+    for (const auto& spot : spots) tapPicture(spot.x, spot.y);
+    ASSERT_EQ(page->getUndoCanvases().size(), 3u);   // the first was merged into the main canvas
+    const engine::Image main = page->getMainCanvas()->newImage();
+    EXPECT_EQ(canvasPixel(main, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one lives in the main canvas";
+    EXPECT_EQ(canvasPixel(main, 50, 50), kWhite) << "with the rest of its region, but not stroke two";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(page->canUndo());
+        page->undoButtonPressed();
+    }
+    EXPECT_FALSE(page->canUndo());
+    page->undoButtonPressed();   // nothing left: no change
+    h.step();
+    const engine::Image screen = h.readScreen();
+    EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one stays";
+    EXPECT_EQ(canvasPixel(screen, 50, 50), kWhite) << "strokes two to four are gone";
+    EXPECT_EQ(canvasPixel(screen, 90, 40), kWhite);
+    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+}
+
+TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
+    ASSERT_TRUE(open());
+    tapPicture(40, 40);
+    page->clearButtonPressed();
+    EXPECT_FALSE(page->canUndo());
+    page->undoButtonPressed();
+    h.step();
+    const engine::Image main = page->getMainCanvas()->newImage();
+    EXPECT_TRUE(regionNear(main, 0, 0, 400, 200, kWhite));
+    for (const auto& canvas : page->getCanvasPool()) {
+        EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+        EXPECT_FALSE(canvas->isVisible());
+    }
+}
+
+TEST_F(DrawSceneTest, APreparedCanvasHoldsTheWholeRegion) {
+    ASSERT_TRUE(open());
+    // The main canvas holds a blue square over A and B; a committed stroke of A holds red.
+    auto* main = page->getMainCanvas();
+    main->beginWithClear(0, 0, 1, 1);
+    main->end();
+    tapPicture(30, 30);   // a stamp in A: A's mask, main canvas inside A, then the stamp
+    ASSERT_EQ(page->getUndoCanvases().size(), 1u);
+    DrawScene::Canvas* committed = page->getUndoCanvases().back().get();
+    engine::Image first = committed->newImage();
+    EXPECT_EQ(canvasPixel(first, 60, 60), (engine::Color4B{0, 0, 255, 255})) << "main canvas inside A";
+    EXPECT_EQ(canvasPixel(first, 120, 120), kClear) << "nothing outside A";
+
+    // A canvas prepared for A now shows the committed stroke on top of the mask and main canvas.
+    DrawScene::Canvas* fresh = page->getCleanCanvas();
+    ASSERT_NE(fresh, nullptr);
+    page->prepareCanvasToDraw(fresh, 1);
+    EXPECT_EQ(fresh->getTag(), 1);
+    EXPECT_EQ(fresh->getLocalZOrder(), DrawScene::kActiveCanvasDepth);
+    const engine::Image prepared = fresh->newImage();
+    EXPECT_EQ(canvasPixel(prepared, 30, 30), canvasPixel(first, 30, 30)) << "the newest stroke of A";
+    EXPECT_EQ(canvasPixel(prepared, 60, 60), (engine::Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(canvasPixel(prepared, 120, 120), kClear);
+    EXPECT_EQ(canvasPixel(prepared, 40, 170), kClear) << "C is another region";
+
+    // The background region also covers the margins beside the picture.
+    page->prepareCanvasToDraw(fresh, 0);
+    const engine::Image background = fresh->newImage();
+    EXPECT_EQ(canvasPixel(background, -70, 100), (engine::Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(canvasPixel(background, 40, 40), kClear);
+    page->cleanupCanvas(fresh);
+}
+
+TEST_F(DrawSceneTest, ASecondStrokeWithinTheGuardIsRefused) {
+    ASSERT_TRUE(open());
+    Finger finger;
+    ASSERT_TRUE(finger.down(page, PictureFixture::screenPoint(40, 40)));
+    finger.up(page);
+    EXPECT_FALSE(page->isDrawEnabled());
+    Finger second;
+    EXPECT_FALSE(second.down(page, PictureFixture::screenPoint(50, 50))) << "0 s after the first ended";
+    h.step(1, 0.005f);
+    EXPECT_FALSE(second.down(page, PictureFixture::screenPoint(50, 50))) << "0.005 s after";
+    h.step(1, 0.006f);
+    EXPECT_TRUE(second.down(page, PictureFixture::screenPoint(50, 50))) << "0.011 s after";
+    second.up(page);
+}
+
+TEST_F(DrawSceneTest, TheBackKeyDoesNothing) {
+    ASSERT_TRUE(open());
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    tapPicture(40, 40);
+    h.backKey();
+    h.step(3);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+    EXPECT_TRUE(page->canUndo());
+}
+
+TEST_F(DrawSceneTest, ASavedDrawingIsLoadedIntoTheMainCanvas) {
+    std::vector<uint8_t> pixels(400 * 200 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 3] = 255;
+    }
+    engine::Image saved;
+    ASSERT_TRUE(saved.initWithRawData(pixels, 400, 200, false));
+    ASSERT_TRUE(saved.saveToFile(fixture.writableFile("saved-drawing-image-pack0-level0.png")));
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(regionNear(page->getMainCanvas()->newImage(), 0, 0, 400, 200, {255, 0, 0, 255}));
+}
+
+TEST_F(DrawSceneTest, CancelledTouchWhileTheLoopIsStoppedCommitsNothing) {
+    ASSERT_TRUE(open());
+    Finger finger;
+    ASSERT_TRUE(finger.down(page, PictureFixture::screenPoint(40, 40)));
+    engine::Director::getInstance()->stopAnimation();
+    page->onTouchCancelled(finger.touch.get(), nullptr);
+    engine::Director::getInstance()->startAnimation();
+    EXPECT_FALSE(page->isDrawing());
+    EXPECT_FALSE(page->canUndo());
+    EXPECT_EQ(page->getActiveCanvas(), nullptr);
+    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+}
+
+}  // namespace

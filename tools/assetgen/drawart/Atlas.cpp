@@ -1,0 +1,167 @@
+#include "tools/assetgen/drawart/Atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace assetgen::drawart {
+
+namespace {
+
+constexpr int kPadding = 2;
+
+struct Trim {
+    int x = 0, y = 0, w = 1, h = 1;
+};
+
+Trim trimOf(const Surface& s) {
+    int x0 = s.width(), y0 = s.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < s.height(); ++y) {
+        const uint32_t* row = s.row(y);
+        for (int x = 0; x < s.width(); ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {0, 0, 1, 1};  // fully transparent: one transparent pixel
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Shelf packing into a texture `width` wide; returns the height used, or -1 if a frame is wider.
+int shelfPack(const std::vector<size_t>& order, const std::vector<Trim>& trims, int width,
+              std::vector<std::pair<int, int>>& places) {
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        const int w = trims[i].w, h = trims[i].h;
+        if (w > width) return -1;
+        if (x + w > width) {
+            y += shelf + kPadding;
+            x = 0;
+            shelf = 0;
+        }
+        places[i] = {x, y};
+        x += w + kPadding;
+        shelf = std::max(shelf, h);
+    }
+    return y + shelf;
+}
+
+int nextPow2(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+std::string num(double v) {
+    char buf[32];
+    if (v == std::floor(v)) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    else std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string xmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
+    PackedAtlas out;
+    std::vector<Trim> trims;
+    for (const auto& f : frames) trims.push_back(trimOf(f.image));
+    std::vector<size_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (trims[a].h != trims[b].h) return trims[a].h > trims[b].h;
+        if (trims[a].w != trims[b].w) return trims[a].w > trims[b].w;
+        return frames[a].name < frames[b].name;
+    });
+    // The smallest power-of-two texture (by area, then squarer) that holds every frame.
+    std::vector<std::pair<int, int>> places(frames.size()), best;
+    long bestArea = -1;
+    for (int width = 64; width <= kMaxAtlasSide; width *= 2) {
+        const int used = shelfPack(order, trims, width, places);
+        if (used < 0) continue;
+        const int height = nextPow2(std::max(used, 1));
+        if (height > kMaxAtlasSide) continue;
+        const long area = static_cast<long>(width) * height;
+        if (bestArea < 0 || area < bestArea || (area == bestArea && std::abs(width - height) < std::abs(out.width - out.height))) {
+            bestArea = area;
+            best = places;
+            out.width = width;
+            out.height = height;
+        }
+    }
+    if (bestArea < 0) {
+        out.width = out.height = 0;
+        return out;
+    }
+    out.texture = Surface(out.width, out.height);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Trim& t = trims[i];
+        PackedFrame pf{frames[i].name, best[i].first, best[i].second, t.w, t.h, t.x, t.y,
+                       frames[i].image.width(), frames[i].image.height()};
+        for (int j = 0; j < t.h; ++j) {
+            const uint32_t* src = frames[i].image.row(t.y + j) + t.x;
+            uint32_t* dst = out.texture.row(pf.y + j) + pf.x;
+            std::copy(src, src + t.w, dst);
+        }
+        out.frames.push_back(pf);
+    }
+    out.texture.markDirty();
+    std::sort(out.frames.begin(), out.frames.end(), [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
+    return out;
+}
+
+std::string atlasPlist(const PackedAtlas& atlas, const std::string& textureFileName) {
+    std::string s;
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    s += "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
+    for (const auto& f : atlas.frames) {
+        const double ox = f.sx + f.w / 2.0 - f.sourceW / 2.0;
+        const double oy = f.sourceH / 2.0 - (f.sy + f.h / 2.0);
+        s += "        <key>" + xmlEscape(f.name) + "</key>\n        <dict>\n";
+        s += "            <key>frame</key>\n            <string>{{" + num(f.x) + "," + num(f.y) + "},{" + num(f.w) + "," + num(f.h) + "}}</string>\n";
+        s += "            <key>offset</key>\n            <string>{" + num(ox) + "," + num(oy) + "}</string>\n";
+        s += "            <key>rotated</key>\n            <false/>\n";
+        s += "            <key>sourceColorRect</key>\n            <string>{{" + num(f.sx) + "," + num(f.sy) + "},{" + num(f.w) + "," + num(f.h) + "}}</string>\n";
+        s += "            <key>sourceSize</key>\n            <string>{" + num(f.sourceW) + "," + num(f.sourceH) + "}</string>\n";
+        s += "        </dict>\n";
+    }
+    s += "    </dict>\n    <key>metadata</key>\n    <dict>\n";
+    s += "        <key>format</key>\n        <integer>2</integer>\n";
+    s += "        <key>textureFileName</key>\n        <string>" + xmlEscape(textureFileName) + "</string>\n";
+    s += "        <key>size</key>\n        <string>{" + num(atlas.width) + "," + num(atlas.height) + "}</string>\n";
+    s += "    </dict>\n</dict>\n</plist>\n";
+    return s;
+}
+
+bool writeAtlas(const BuildContext& ctx, const std::string& plistPath, const std::vector<AtlasFrame>& frames) {
+    const PackedAtlas atlas = packAtlas(frames);
+    if (atlas.width == 0) {
+        std::fprintf(stderr, "assetgen: drawing art: the frames of %s do not fit a %d x %d texture\n",
+                     plistPath.c_str(), kMaxAtlasSide, kMaxAtlasSide);
+        return false;
+    }
+    const fs::path plist = ctx.outDir / plistPath;
+    const fs::path texture = fs::path(plist).replace_extension(".png");
+    return writeFileIfChanged(texture, atlas.texture.png()) &&
+           writeFileIfChanged(plist, atlasPlist(atlas, texture.filename().string()));
+}
+
+}  // namespace assetgen::drawart
