@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/fx/AnimationState.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/fx/Skeleton.h"
 #include "engine/fx/SkeletonAtlas.h"
 #include "engine/fx/SkeletonJson.h"
+#include "tests/support/GLHarness.h"
 #include "tools/assetgen/menuart/Lettering.h"
 #include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/menuart/PackScenes.h"
@@ -214,6 +218,59 @@ TEST(MenuArtSkeletons, IntroPlaysListedSoundsThenEndsOnce) {
         if (data->slots[i].name.rfind("letter-", 0) == 0 || data->slots[i].name == "drawing") {
             EXPECT_FLOAT_EQ(last.alpha[i], 1.0f) << data->slots[i].name;
         }
+    }
+}
+
+// The engine's own skeleton node, drawn with GL, shows a pack item as the contact sheet does.
+TEST(MenuArtSkeletons, TheEngineDrawsAPackItemAsTheContactSheetShowsIt) {
+    const auto files = buildPackSkeleton(kArt, 8);
+    ASSERT_TRUE(files);
+    testing_support::RenderScratchDir dir;
+    std::ofstream(dir.file("dinosaurs.json"), std::ios::binary) << files->json;
+    std::ofstream(dir.file("dinosaurs.atlas"), std::ios::binary) << files->atlas;
+    std::ofstream(dir.file("dinosaurs.png"), std::ios::binary) << files->pages[0].second;
+
+    const int n = 360;
+    const float scale = 0.5f, t = 0.9f;
+    testing_support::GLHarness gl{n, n};
+    ASSERT_TRUE(gl.ok());
+    engine::Image screen;
+    {
+        engine::RefPtr<engine::SkeletonAnimation> node = engine::SkeletonAnimation::createWithJsonFile(
+            dir.file("dinosaurs.json"), dir.file("dinosaurs.atlas"), scale);
+        ASSERT_TRUE(node);
+        node->setPosition(n / 2.0f, n / 2.0f - 10);
+        ASSERT_TRUE(node->setAnimation(0, "idle", true));
+        node->update(t);
+        node->visit(gl.renderer(), engine::AffineTransform::identity(), 0);
+        screen = gl.readScreen();
+    }
+    engine::AutoreleasePool::current().clear();
+
+    Surface posed = Surface::argb(n, n);
+    ASSERT_TRUE(drawPose(posed, *files, "idle", t, {n, n, n / 2.0, n / 2.0 + 10, scale}));
+    // Both premultiplied; the engine's rows are RGBA, cairo's words 0xAARRGGBB.
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const uint8_t* e = screen.getData() + (static_cast<size_t>(y) * n + x) * 4;
+            const uint32_t p = reinterpret_cast<const uint32_t*>(posed.data() + y * posed.stride())[x];
+            const int c[4] = {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)};
+            for (int k = 0; k < 4; ++k) {
+                const int d = std::abs(int(e[k]) - c[k]);
+                total += d;
+                far += d > 48;
+            }
+        }
+    const double mean = total / (n * n * 4.0);
+    EXPECT_GT(opaqueBounds(posed).w, n / 2);  // the scene is there
+    EXPECT_LT(mean, 2.0);                     // and the engine shows the same picture,
+    EXPECT_LT(far, n * n * 4 / 200);          // apart from a few edge pixels of different filtering
+    if (HasFailure()) {
+        std::ofstream(testing_support::testOutputDir() + "/menuart-dinosaurs-pose.png", std::ios::binary)
+            << encodeSurfacePng(posed);
+        testing_support::saveFailureImage(screen);
     }
 }
 
