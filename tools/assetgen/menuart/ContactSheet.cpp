@@ -162,7 +162,7 @@ bool drawMockups(cairo_t* cr, const fs::path& tree, const fs::path& art, double 
         for (int c = 0; c < 3; ++c) {
             const double fx = gx + 230 + c * (frame.width() * s + 30), fy = gy + 250;
             setColor(cr, rgb(0xffffff));
-            cairo_rectangle(cr, fx - 122 * s, fy - 122 * s, 244 * s, 244 * s);
+            cairo_rectangle(cr, fx - 116 * s, fy - 116 * s, 232 * s, 232 * s);  // the card: a preview's size
             cairo_fill(cr);
             centred(cr, frame, fx, fy, s);
             ok = drawEmoji(cr, art, previews[c], fx - 110 * s, fy - 110 * s, 220 * s) && ok;  // a stand-in preview

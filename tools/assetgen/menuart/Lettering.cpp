@@ -1,8 +1,8 @@
 #include "tools/assetgen/menuart/Lettering.h"
 
-#include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -23,33 +23,79 @@ std::mutex& textMutex() {
     return m;
 }
 
-// cairo faces over FreeType faces opened from the files the engine's layout chose. Kept for the
-// process (cairo's caches may refer to them until exit); used under textMutex only.
-class CairoFaces {
+// FreeType faces opened from the files the engine's layout chose, kept for the process and used
+// under textMutex only. Glyph outlines go straight into cairo paths, so no cairo font state is
+// made (cairo's font caches would outlive the faces at exit).
+class GlyphOutlines {
 public:
-    cairo_font_face_t* face(const engine::FontFaceInfo& info) {
+    FT_Face face(const engine::FontFaceInfo& info) {
         const std::string key = info.path + "#" + std::to_string(info.index);
         if (auto it = _faces.find(key); it != _faces.end()) return it->second;
         if (!_lib && FT_Init_FreeType(&_lib) != 0) return nullptr;
         FT_Face ft = nullptr;
         if (FT_New_Face(_lib, info.path.c_str(), info.index, &ft) != 0) {
             std::fprintf(stderr, "assetgen: menuart: cannot open font %s\n", info.path.c_str());
-            return _faces[key] = nullptr;
+            ft = nullptr;
         }
-        cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(ft, 0);
-        static cairo_user_data_key_t ownerKey;
-        cairo_font_face_set_user_data(cf, &ownerKey, ft, [](void* p) { FT_Done_Face(static_cast<FT_Face>(p)); });
-        return _faces[key] = cf;
+        return _faces[key] = ft;
+    }
+
+    // Appends the glyph's outline at pen position (x, y) (y down) and em size `size` pixels.
+    bool append(cairo_t* cr, FT_Face face, uint32_t glyph, double x, double y, double size) {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return true;  // nothing to draw
+        Sink sink{cr, x, y, size / face->units_per_EM, 0, 0};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = [](const FT_Vector* to, void* u) {
+            auto* k = static_cast<Sink*>(u);
+            cairo_close_path(k->cr);
+            cairo_move_to(k->cr, k->px(to), k->py(to));
+            k->lastX = to->x, k->lastY = to->y;
+            return 0;
+        };
+        funcs.line_to = [](const FT_Vector* to, void* u) {
+            auto* k = static_cast<Sink*>(u);
+            cairo_line_to(k->cr, k->px(to), k->py(to));
+            k->lastX = to->x, k->lastY = to->y;
+            return 0;
+        };
+        funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
+            // The quadratic curve as a cubic: control points two thirds of the way to c.
+            auto* k = static_cast<Sink*>(u);
+            const double x0 = k->lastX, y0 = k->lastY;
+            const FT_Vector c1{static_cast<FT_Pos>(x0 + 2.0 / 3 * (c->x - x0)), static_cast<FT_Pos>(y0 + 2.0 / 3 * (c->y - y0))};
+            const FT_Vector c2{static_cast<FT_Pos>(to->x + 2.0 / 3 * (c->x - to->x)),
+                               static_cast<FT_Pos>(to->y + 2.0 / 3 * (c->y - to->y))};
+            cairo_curve_to(k->cr, k->px(&c1), k->py(&c1), k->px(&c2), k->py(&c2), k->px(to), k->py(to));
+            k->lastX = to->x, k->lastY = to->y;
+            return 0;
+        };
+        funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+            auto* k = static_cast<Sink*>(u);
+            cairo_curve_to(k->cr, k->px(c1), k->py(c1), k->px(c2), k->py(c2), k->px(to), k->py(to));
+            k->lastX = to->x, k->lastY = to->y;
+            return 0;
+        };
+        const bool ok = FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) == 0;
+        cairo_close_path(cr);
+        return ok;
     }
 
 private:
+    struct Sink {
+        cairo_t* cr;
+        double x, y, scale;
+        double lastX, lastY;  // font units
+        double px(const FT_Vector* v) const { return x + v->x * scale; }
+        double py(const FT_Vector* v) const { return y - v->y * scale; }
+    };
     FT_Library _lib = nullptr;
-    std::map<std::string, cairo_font_face_t*> _faces;
+    std::map<std::string, FT_Face> _faces;
 };
 
-CairoFaces& cairoFaces() {
-    static auto* faces = new CairoFaces;  // never destroyed: see above
-    return *faces;
+GlyphOutlines& glyphOutlines() {
+    static auto* outlines = new GlyphOutlines;  // kept for the process, like the engine's fonts
+    return *outlines;
 }
 
 engine::TextStyle styleFor(const TextLook& look, double size, double wrapWidth) {
@@ -139,7 +185,7 @@ bool buildOutline(const std::string& utf8, const TextLook& look, double margin, 
         std::fprintf(stderr, "assetgen: menuart: no glyphs for \"%s\" in %s\n", utf8.c_str(), look.family.c_str());
         return false;
     }
-    // An unbounded target: glyph paths are kept whatever their position.
+    // An unbounded target: paths are kept whatever their position.
     cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
     cairo_t* cr = cairo_create(scratch);
     cairo_surface_destroy(scratch);  // the context keeps it alive
@@ -147,19 +193,13 @@ bool buildOutline(const std::string& utf8, const TextLook& look, double margin, 
         cairo_t* c;
         ~Done() { cairo_destroy(c); }
     } done{cr};
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
     auto& lib = engine::FontLibrary::getInstance();
     for (const auto& g : layout.glyphs()) {
-        cairo_font_face_t* face = cairoFaces().face(lib.info(g.face));
-        if (!face) return false;
-        cairo_set_font_face(cr, face);
-        cairo_set_font_size(cr, layout.fontSize());
-        cairo_glyph_t glyph{g.glyph, g.x + margin, g.y + margin};
-        cairo_glyph_path(cr, &glyph, 1);
+        FT_Face face = glyphOutlines().face(lib.info(g.face));
+        if (!face || !glyphOutlines().append(cr, face, g.glyph, g.x + margin, g.y + margin, layout.fontSize())) {
+            std::fprintf(stderr, "assetgen: menuart: cannot outline a glyph of \"%s\"\n", utf8.c_str());
+            return false;
+        }
     }
     out.path = cairo_copy_path(cr);
     out.width = layout.size().width;

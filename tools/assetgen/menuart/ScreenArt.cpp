@@ -39,17 +39,17 @@ Surface forParentsButton() {
 
 // ---- Gallery ----------------------------------------------------------------------------------
 
-// A picture frame whose window (248 x 248, centred) shows the saved drawing or the white card;
-// previews of 240 to 256 pixels fill it.
+// A picture frame whose window (222 x 222, centred) shows the saved drawing or the white card:
+// the gallery's previews are 232 pixels square, so the frame covers the card's edges by 5 pixels.
 Surface galleryIconFrame() {
-    const int w = 300, h = 300;
+    const int w = 276, h = 276;
     Surface s = Surface::argb(w, h);
     Pen cr(s);
-    const double x = 8, y = 6, fw = 284, fh = 284, wx = 26, wy = 24, ww = 248, wh = 248;
+    const double x = 8, y = 6, fw = 260, fh = 260, wx = 27, wy = 25, ww = 222, wh = 222;
     auto ring = [&](cairo_t* c) {
         cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
-        roundedRect(c, x, y, fw, fh, 40);
-        roundedRect(c, wx, wy, ww, wh, 22);
+        roundedRect(c, x, y, fw, fh, 38);
+        roundedRect(c, wx, wy, ww, wh, 18);
     };
     dropShadow(cr, w, h, ring, 4, 8, 0.3);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -57,11 +57,11 @@ Surface galleryIconFrame() {
     setVerticalGradient(cr, y, y + fh, rgb(0xffffff), rgb(0xf1eefb));
     cairo_fill(cr);
     // An inner bevel round the window and a thin outer line.
-    roundedRect(cr, wx - 2, wy - 2, ww + 4, wh + 4, 24);
+    roundedRect(cr, wx - 2, wy - 2, ww + 4, wh + 4, 20);
     setColor(cr, rgb(0xcfc8ea));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    roundedRect(cr, x + 1.5, y + 1.5, fw - 3, fh - 3, 39);
+    roundedRect(cr, x + 1.5, y + 1.5, fw - 3, fh - 3, 37);
     setColor(cr, rgb(0xb9b0dd), 0.8);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
