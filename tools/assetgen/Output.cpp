@@ -61,7 +61,7 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
 }
 void noFlush(png_structp) {}
 
-std::string encodeWith(const uint8_t* rgba, int width, int height, bool flat) {
+std::string encodeWith(const uint8_t* rgba, int width, int height, bool flat, int level) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -74,7 +74,7 @@ std::string encodeWith(const uint8_t* rgba, int width, int height, bool flat) {
         return {};
     }
     png_set_write_fn(png, &out, appendToString, noFlush);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, level < 1 || level > 9 ? 9 : level);
     if (flat) {
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_compression_strategy(png, Z_RLE);
@@ -92,8 +92,10 @@ std::string encodeWith(const uint8_t* rgba, int width, int height, bool flat) {
 }
 }  // namespace
 
-std::string encodePng(const uint8_t* rgba, int width, int height) { return encodeWith(rgba, width, height, false); }
+std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel) {
+    return encodeWith(rgba, width, height, false, compressionLevel);
+}
 
-std::string encodePngFlat(const uint8_t* rgba, int width, int height) { return encodeWith(rgba, width, height, true); }
+std::string encodePngFlat(const uint8_t* rgba, int width, int height) { return encodeWith(rgba, width, height, true, 9); }
 
 }  // namespace assetgen

@@ -32,8 +32,9 @@ void markRebuilt(const fs::path& path);
 bool isUpToDate(const fs::path& output, const std::vector<fs::path>& inputs);
 
 // Encodes straight-alpha RGBA8 pixels (rows top first) as a PNG with fixed settings and no time
-// stamp, so equal pixels give equal bytes.
-std::string encodePng(const uint8_t* rgba, int width, int height);
+// stamp, so equal pixels give equal bytes. `compressionLevel` is zlib's 1..9: 9 is the smallest;
+// 6 is a few per cent larger and two to three times faster on big shaded pictures.
+std::string encodePng(const uint8_t* rgba, int width, int height, int compressionLevel = 9);
 
 // The same for flat images (masks, black line art on transparency): the "up" filter and
 // run-length compression, about ten times faster than encodePng at nearly the same size.

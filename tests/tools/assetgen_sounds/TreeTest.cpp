@@ -9,6 +9,7 @@
 #include "tools/assetgen/archive/RequiredFiles.h"
 #include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
+#include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/sounds/Sounds.h"
 #include "tools/assetgen/strings/Strings.h"
 
@@ -20,6 +21,7 @@ bool buildAll(const assetgen::BuildContext& ctx) {
     bool ok = assetgen::generateSounds(ctx);
     ok = assetgen::generateStrings(ctx) && ok;
     ok = assetgen::generateFonts(ctx) && ok;
+    ok = assetgen::generateMenuArt(ctx) && ok;
     return assetgen::generateArchive(ctx) && ok;
 }
 
@@ -33,7 +35,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 
 TEST(Tree, EveryRequiredFileIsFoundAndAMissingOneIsNamed) {
     const auto out = probe::freshDir("tree");
-    const assetgen::BuildContext ctx{out, ZANZO_REPO_ASSETS_DIR, {}, true, 2};
+    const assetgen::BuildContext ctx{out, ZANZO_REPO_ASSETS_DIR, ZANZO_REPO_ART_DIR, true, 2};
     ASSERT_TRUE(buildAll(ctx));
     ASSERT_TRUE(assetgen::generateDrawingArt(ctx));  // the colouring page's files are on the list too
     bool ok = false;
@@ -56,15 +58,15 @@ TEST(Tree, EveryRequiredFileIsFoundAndAMissingOneIsNamed) {
 
 TEST(Tree, TwoFullBuildsGiveIdenticalBytesAndARebuildTouchesNothing) {
     const auto a = probe::freshDir("tree-a"), b = probe::freshDir("tree-b");
-    ASSERT_TRUE(buildAll({a, ZANZO_REPO_ASSETS_DIR, {}, false, 2}));
-    ASSERT_TRUE(buildAll({b, ZANZO_REPO_ASSETS_DIR, {}, false, 1}));
+    ASSERT_TRUE(buildAll({a, ZANZO_REPO_ASSETS_DIR, ZANZO_REPO_ART_DIR, false, 2}));
+    ASSERT_TRUE(buildAll({b, ZANZO_REPO_ASSETS_DIR, ZANZO_REPO_ART_DIR, false, 1}));
     const auto first = snapshot(a);
     EXPECT_EQ(first, snapshot(b));
     EXPECT_GE(first.size(), 80u);  // 40 plain sounds, 42 strings files, the lists, fonts, archive
 
     std::map<std::string, fs::file_time_type> times;
     for (const auto& [name, bytes] : first) times[name] = fs::last_write_time(a / name);
-    ASSERT_TRUE(buildAll({a, ZANZO_REPO_ASSETS_DIR, {}, false, 2}));
+    ASSERT_TRUE(buildAll({a, ZANZO_REPO_ASSETS_DIR, ZANZO_REPO_ART_DIR, false, 2}));
     for (const auto& [name, time] : times) EXPECT_EQ(fs::last_write_time(a / name), time) << name;
 }
 

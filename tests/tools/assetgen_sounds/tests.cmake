@@ -2,7 +2,8 @@
 # the committed tables of the repository's assets/ folder.
 target_link_libraries(${ZANZO_TEST_TARGET} PRIVATE assetgen_lib)
 target_compile_definitions(${ZANZO_TEST_TARGET} PRIVATE
-  ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  ZANZO_REPO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  ZANZO_REPO_ART_DIR="${PROJECT_SOURCE_DIR}/node_modules/openmoji")
 
 # A small driver for trying the sound steps by hand (WAV copies for listening, levels, spectrograms);
 # the asset tool's main program runs them for the build.
