@@ -9,6 +9,7 @@
 #include "tools/assetgen/archive/RequiredFiles.h"
 #include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
+#include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/pictures/PictureStep.h"
 #include "tools/assetgen/sounds/Sounds.h"
 #include "tools/assetgen/strings/Strings.h"
@@ -38,7 +39,7 @@ constexpr Step kSteps[] = {
     {"strings", assetgen::generateStrings, false},
     {"fonts", assetgen::generateFonts, false},
     {"drawart", assetgen::generateDrawingArt, false},
-    // {"menuart", assetgen::generateMenuArt, true},      // tools/assetgen/menuart/
+    {"menuart", assetgen::generateMenuArt, true},
     {"archive", assetgen::generateArchive, false},
     {"check", assetgen::checkRequiredFiles, false},
 };
