@@ -273,11 +273,20 @@ private:
         return fail("no point of the " + what + " takes a touch");
     }
 
-    // A button of the engine's widgets: enabled, and the point inside it.
-    bool tapWidget(const engine::Node* node, const std::string& what) {
+    // A button of the engine's widgets: enabled, and the point inside it and inside none of the
+    // other widgets among `neighbours` (the children of the button's screen, when given).
+    bool tapWidget(const engine::Node* node, const std::string& what, const engine::Node* neighbours = nullptr) {
         const auto* widget = dynamic_cast<const engine::ui::Widget*>(node);
         if (widget && !widget->isEnabled()) return fail("the " + what + " is not enabled");
-        return tapOn(widget, [&](Vec2 p) { return widget->hitTest(p); }, what);
+        auto alone = [&](Vec2 p) {
+            if (!neighbours) return true;
+            for (const engine::Node* child : neighbours->getChildren()) {
+                const auto* other = dynamic_cast<const engine::ui::Widget*>(child);
+                if (other && other != widget && other->isVisible() && other->hitTest(p)) return false;
+            }
+            return true;
+        };
+        return tapOn(widget, [&](Vec2 p) { return widget->hitTest(p) && alone(p); }, what);
     }
 
     bool tapBigButton(const char* name) {
@@ -394,7 +403,7 @@ private:
         DebugGallery* gallery = findGallery();
         if (!gallery) return fail("the gallery is not on the screen after saving");
         if (engine::ui::Button* button = gallery->getLevelButton(_level)) {
-            if (!tapWidget(button, "gallery button")) return false;
+            if (!tapWidget(button, "gallery button", gallery)) return false;
         } else {
             // The gallery shows buttons for its first levels only; a later picture opens as they would.
             engine::logAt(engine::LogLevel::Info, "Demo: the gallery has no button for level %d; opening it directly",
@@ -408,6 +417,7 @@ private:
 
     // Which regions the strokes and the fill go to: the largest region is filled, the next ones
     // get the marker, spray, pattern and shine strokes (round again when there are fewer).
+    // Regions of fewer than 9 grid points are passed over: a stroke there would hardly show.
     bool planRegions(const DrawScene& page) {
         engine::Director* director = engine::Director::getInstance();
         const engine::Size size = director->getVisibleSize();
@@ -417,9 +427,13 @@ private:
         if (!overlay) return fail("the page has no tools overlay");
         _map = std::make_unique<RegionMap>(page, *overlay, size.width, size.height, step);
         std::vector<int> regions = _map->regionsBySize(9);
-        if (regions.empty()) regions.push_back(0);   // a picture of one region: everything goes there
+        if (regions.size() < 2) {
+            // Hardly a region besides the background: the strokes go to that one, the fill around it.
+            if (regions.empty()) regions.push_back(0);
+            regions.insert(regions.begin(), 0);
+        }
         _fillRegion = regions.front();
-        const std::vector<int> rest(regions.size() > 1 ? regions.begin() + 1 : regions.begin(), regions.end());
+        const std::vector<int> rest(regions.begin() + 1, regions.end());
         for (size_t i = 0; i < 4; ++i) _strokeRegions[i] = rest[i % rest.size()];
         engine::logAt(engine::LogLevel::Info, "Demo: pack %d level %d, fill region %d, strokes in %d %d %d %d", _pack,
                       _level, _fillRegion, _strokeRegions[0], _strokeRegions[1], _strokeRegions[2], _strokeRegions[3]);
