@@ -151,8 +151,8 @@ public:
                 const float y = point(0, r).y;
                 const float left = std::max(0.0f, point(spans[r].first, r).x - overshoot);
                 const float right = std::min(width, point(spans[r].second, r).x + overshoot);
-                path.push_back({leftToRight ? left : right, y});
-                path.push_back({leftToRight ? right : left, y});
+                path.emplace_back(leftToRight ? left : right, y);
+                path.emplace_back(leftToRight ? right : left, y);
                 leftToRight = !leftToRight;
             }
             float length = 0;
@@ -265,6 +265,13 @@ private:
         return page ? page->getToolsLayer() : nullptr;
     }
 
+    // The undo list of the page on the screen (empty when no page is).
+    static const std::vector<engine::RefPtr<DrawScene::Canvas>>& strokes() {
+        static const std::vector<engine::RefPtr<DrawScene::Canvas>> none;
+        DrawScene* page = findPage();
+        return page ? page->getUndoCanvases() : none;
+    }
+
     // Taps the first point of the node's box for which `hits` says the tap lands where it should.
     bool tapOn(const engine::Node* node, const std::function<bool(Vec2)>& hits, const std::string& what) {
         if (!node) return fail("no " + what + " on the screen");
@@ -300,6 +307,7 @@ private:
         if (!tapBigButton(ToolsLayer::kToolsButtonName) || !settle()) return false;
         if (!shotName.empty() && !shot(shotName)) return false;
         ToolsLayer* overlay = tools();
+        if (!overlay) return fail("the colouring page is gone");
         ToolsView* view = overlay->getPopupToolView(tool);
         const engine::Node* part = view ? (view->getSwapper() ? static_cast<engine::Node*>(view->getSwapper())
                                                                : view->getColorPart())
@@ -316,6 +324,7 @@ private:
         if (!tapBigButton(ToolsLayer::kPaletteButtonName) || !settle()) return false;
         if (!shotName.empty() && !shot(shotName)) return false;
         ToolsLayer* overlay = tools();
+        if (!overlay) return fail("the colouring page is gone");
         const auto& swatches = overlay->getSwatches();
         const engine::Node* swatch =
             position >= 0 && position < int(swatches.size()) ? swatches[size_t(position)].get() : nullptr;
@@ -330,7 +339,8 @@ private:
 
     float stampWidth(int tool) const {
         DrawScene* page = findPage();
-        engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(page->getBrushPath(tool));
+        engine::Texture2D* texture =
+            page ? engine::TextureCache::getInstance().addImage(page->getBrushPath(tool)) : nullptr;
         return texture ? float(texture->getPixelsWide()) : 0.05f * _height;
     }
 
@@ -358,8 +368,7 @@ private:
     }
 
     static const DrawScene::Canvas* newestStroke() {
-        const auto& strokes = findPage()->getUndoCanvases();
-        return strokes.empty() ? nullptr : strokes.back().get();
+        return strokes().empty() ? nullptr : strokes().back().get();
     }
 
     bool fill() {
@@ -374,23 +383,27 @@ private:
         std::vector<Vec2> path;
         for (int i = 0; i <= 24; ++i) {
             const float t = float(i) / 24.0f;
-            path.push_back({start.x - w * std::sin(6.2831853f * t), start.y + h * std::sin(12.566371f * t)});
+            path.emplace_back(start.x - w * std::sin(6.2831853f * t), start.y + h * std::sin(12.566371f * t));
         }
         if (!drag(path) || !settle()) return false;
-        _undoBefore = findPage()->getUndoCanvases().size();
+        _undoBefore = strokes().size();
         return shot("stroke");
     }
 
     bool undo() {
-        if (!tapWidget(tools()->getSmallButton(2), "undo button") || !settle())
+        ToolsLayer* overlay = tools();
+        if (!overlay) return fail("the colouring page is gone");
+        if (!tapWidget(overlay->getSmallButton(2), "undo button") || !settle())
             return false;
-        if (findPage()->getUndoCanvases().size() + 1 != _undoBefore) return fail("the undo button took no stroke back");
+        if (strokes().size() + 1 != _undoBefore) return fail("the undo button took no stroke back");
         return shot("undo");
     }
 
     // The ok button saves the drawing and goes back to the gallery.
     bool save() {
-        if (!tapWidget(tools()->getSmallButton(0), "ok button") || !settle())
+        ToolsLayer* overlay = tools();
+        if (!overlay) return fail("the colouring page is gone");
+        if (!tapWidget(overlay->getSmallButton(0), "ok button") || !settle())
             return false;
         if (findPage()) return fail("the ok button did not leave the page");
         const std::string saved = ImageFileManager::getMainImageNameForRead(_pack, _level);
