@@ -31,12 +31,12 @@ using engine::Vec2;
 constexpr int kMarker = 0, kSpray = 3, kFill = 4;
 constexpr int kShine = ColorManager::kShineTool, kPattern = ColorManager::kPatternTool;
 
-// Palette positions: a warm orange marker, a brick-red spray, a pattern and a shine that go with
-// them, and a sunny yellow fill.
+// Palette positions: a warm orange marker, a brick-red spray, tiger stripes, gold glitter and a
+// sunny yellow fill (on the lion: an orange mane, a yellow face and a golden chin).
 constexpr int kMarkerColour = 9;
 constexpr int kSprayColour = 8;
-constexpr int kPatternChoice = 2;
-constexpr int kShineChoice = 16;
+constexpr int kPatternChoice = 8;
+constexpr int kShineChoice = 2;
 constexpr int kFillColour = 30;
 
 constexpr long kSeed = 20240611;       // the spray's dots
