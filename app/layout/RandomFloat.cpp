@@ -12,3 +12,9 @@ float getRandomFloat(float a, float b) {
     // Rounding to float can land on hi itself; the range stays open at the top.
     return value < hi ? value : (lo < hi ? std::nextafter(hi, lo) : lo);
 }
+
+uint32_t getRandomUInt32() {
+    const auto high = static_cast<uint32_t>(lrand48()) >> 15;   // lrand48 gives 31 bits: keep the top 16
+    const auto low = static_cast<uint32_t>(lrand48()) >> 15;
+    return (high << 16) | low;
+}

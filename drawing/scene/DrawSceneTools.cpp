@@ -147,7 +147,7 @@ void DrawScene::startDrawSpray(int region, engine::Touch* touch) {
     if (!_activeCanvas) return;
     prepareCanvasToDraw(_activeCanvas.get(), region);
     _activeCanvas->begin();
-    drawSprayOnActiveCanvas(touch->getLocation(), 5 + static_cast<int>(arc4random() & 3u));   // 5 to 8 dots
+    drawSprayOnActiveCanvas(touch->getLocation(), 5 + static_cast<int>(getRandomUInt32() & 3u));   // 5 to 8 dots
     _activeCanvas->end();
     renderDraw();
 }
@@ -279,7 +279,7 @@ void DrawScene::continueDrawSpray(engine::Touch* touch) {
     const float spacing = kSprayStepSpacing * stampWidth(_brushPath);
     _activeCanvas->begin();
     for (const engine::Vec2& q : smoothed) {
-        if (q.distance(_lastStampPoint) >= spacing) drawSprayOnActiveCanvas(q, 1 + static_cast<int>(arc4random() & 1u));
+        if (q.distance(_lastStampPoint) >= spacing) drawSprayOnActiveCanvas(q, 1 + static_cast<int>(getRandomUInt32() & 1u));
     }
     _activeCanvas->end();
     renderDraw();

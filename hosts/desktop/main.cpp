@@ -1,11 +1,13 @@
 // zanzo-drawing: the desktop program. A window (SDL2, GLES 2) where there is a display, or the
-// headless runner (EGL surfaceless) that plays a script with fixed time steps and writes PNG
-// screenshots. Either way it makes the game's application object with the desktop host behind
-// it, hands it the view and launches it; the first scene is the start scene named by --start,
-// or the demo page until the game has a first scene of its own.
+// headless runner (EGL surfaceless) that plays a script, or without one the built-in demo, with
+// fixed time steps and writes PNG screenshots. Either way it makes the game's application object
+// with the desktop host behind it, hands it the view and launches it; the first scene is the start
+// scene named by --start, or the debug gallery until the game has menus of its own.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,20 +23,21 @@
 #include "app/host/desktop/DesktopHostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/platform/GLViewSDL.h"
-#include "hosts/desktop/DemoScene.h"
+#include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
 
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-// The first scene without --start, until the game's intro takes its place.
-constexpr const char* kDefaultStartScene = "demo";
+// The first scene without --start, until the game's menus take its place.
+constexpr const char* kDefaultStartScene = "debug-gallery";
+// The picture the headless demo colours without --start (the first of the first pack).
+const std::vector<std::string> kDemoPicture = {"0", "0"};
 
 const char* const kUsage =
     "usage: zanzo-drawing [options]\n"
@@ -45,22 +48,32 @@ const char* const kUsage =
     "                      tap X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | shot FILE.png | key back\n"
     "                    (a relative FILE.png is taken from the current folder)\n"
     "                    X, Y in points from the bottom-left corner, or percentages such as 50%\n"
-    "                    without a script the headless runner draws one second and stops\n"
+    "                    without a script the headless runner plays the demo: it colours a picture\n"
+    "                    (pack 0 level 0, or --start picture PACK LEVEL) with the marker, spray,\n"
+    "                    a pattern, a shine and the fill, undoes a stroke, saves and opens the\n"
+    "                    picture again, and prints the folder of its numbered screenshots\n"
+    "  --demo-dir DIR    the demo's screenshots go into DIR (implies --headless); default: a new\n"
+    "                    folder demo-N in the --data-dir, or else a new folder in /tmp. Without\n"
+    "                    --data-dir the demo keeps its data in data/ of its folder, so that no\n"
+    "                    drawing of the player's is touched\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
     "  --assets DIR      the asset tree (default: the build's)\n"
     "  --start NAME [ARGS...]\n"
     "                    open the start scene NAME first, made from the words after it up to the\n"
-    "                    next option (default: demo); the scenes are listed below\n"
+    "                    next option (default: debug-gallery); the scenes are listed below\n"
     "  --help            this text\n"
-    "exit status: 0 done, 1 the run failed (no GL, a shot not written), 2 bad arguments, script or\n"
-    "start scene\n";
+    "exit status: 0 done, 1 the run failed (no GL, a shot not written, the demo stopped), 2 bad\n"
+    "arguments, script or start scene\n";
 
 struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false, headless = false;
-    std::string script, dataDir, assets;
+    std::string script, dataDir, assets, demoDir;
     std::string start = kDefaultStartScene;
     std::vector<std::string> startArgs;
+    bool startGiven = false;
+
+    bool demo() const { return headless && script.empty(); }
 };
 
 void printStartScenes(FILE* out) {
@@ -94,6 +107,9 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--script") {
             if (!value(o.script)) return std::fputs("zanzo-drawing: --script takes a file\n", stderr), 2;
             o.headless = true;
+        } else if (a == "--demo-dir") {
+            if (!value(o.demoDir)) return std::fputs("zanzo-drawing: --demo-dir takes a folder\n", stderr), 2;
+            o.headless = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::fputs("zanzo-drawing: --data-dir takes a folder\n", stderr), 2;
         } else if (a == "--assets") {
@@ -101,6 +117,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--start") {
             if (!value(o.start)) return std::fputs("zanzo-drawing: --start takes a scene name\n", stderr), 2;
             o.startArgs.clear();
+            o.startGiven = true;
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.startArgs.push_back(argv[++i]);
             if (!isStartSceneRegistered(o.start)) {
                 std::fprintf(stderr, "zanzo-drawing: no start scene \"%s\"\n", o.start.c_str());
@@ -112,7 +129,59 @@ int parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (!o.script.empty() && !o.demoDir.empty())
+        return std::fputs("zanzo-drawing: --demo-dir is for the demo, which plays without --script\n", stderr), 2;
+    if (o.demo()) {
+        if (!o.startGiven) {
+            o.start = "picture";
+            o.startArgs = kDemoPicture;
+        } else if (o.start != "picture") {
+            std::fprintf(stderr,
+                         "zanzo-drawing: the headless demo colours a picture: start it with --start picture PACK "
+                         "LEVEL, or give the start scene \"%s\" a --script\n",
+                         o.start.c_str());
+            return 2;
+        }
+    }
     return -1;   // go on
+}
+
+// The demo's folder: --demo-dir, or a new folder demo-N in the data folder, or without one a new
+// folder in /tmp that takes the data folder's place too (the demo saves a drawing, and must not
+// save it over one of the player's). Empty, with a message, when no folder could be made.
+std::string prepareDemoFolder(Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!o.demoDir.empty()) {
+        fs::create_directories(o.demoDir, error);
+        if (error || !fs::is_directory(o.demoDir)) {
+            std::fprintf(stderr, "zanzo-drawing: cannot make the folder %s: %s\n", o.demoDir.c_str(),
+                         error ? error.message().c_str() : "not a folder");
+            return {};
+        }
+        if (o.dataDir.empty()) o.dataDir = (fs::absolute(o.demoDir, error) / "data").string();
+        return fs::absolute(o.demoDir, error).string();
+    }
+    if (!o.dataDir.empty()) {
+        fs::create_directories(o.dataDir, error);
+        for (int n = 1; n < 10000; ++n) {
+            const fs::path folder = fs::absolute(fs::path(o.dataDir) / ("demo-" + std::to_string(n)), error);
+            if (fs::create_directory(folder, error)) return folder.string();
+            if (error) break;
+        }
+        std::fprintf(stderr, "zanzo-drawing: cannot make a demo folder in %s%s%s\n", o.dataDir.c_str(),
+                     error ? ": " : "", error ? error.message().c_str() : "");
+        return {};
+    }
+    const fs::path base = fs::temp_directory_path(error);
+    std::string pattern = ((error ? fs::path("/tmp") : base) / "zanzo-drawing-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "zanzo-drawing: cannot make a demo folder like %s: %s\n", pattern.c_str(),
+                     std::strerror(errno));
+        return {};
+    }
+    o.dataDir = pattern + "/data";
+    return pattern;
 }
 
 // The application's view is the one the host made (it is never asked to make one): the director
@@ -139,9 +208,9 @@ void shutDown() {
     engine::AudioEngine::end();
 }
 
-int runHeadless(GameApplication& app, const Options& o) {
+int runHeadless(GameApplication& app, const Options& o, const std::string& demoFolder) {
     std::vector<zanzo_host::ScriptCommand> commands;
-    if (!o.script.empty()) {
+    if (!o.demo()) {
         std::ifstream in(o.script);
         if (!in) {
             std::fprintf(stderr, "zanzo-drawing: cannot read the script %s\n", o.script.c_str());
@@ -156,8 +225,6 @@ int runHeadless(GameApplication& app, const Options& o) {
             return 2;
         }
         commands = std::move(*parsed);
-    } else {
-        commands.push_back({zanzo_host::ScriptCommand::Kind::Wait, {}, {}, {}, {}, 1.0f, {}, {}, 0});
     }
     engine::RefPtr<engine::GLViewEGL> view = engine::GLViewEGL::create("zanzo-drawing", o.width, o.height);
     if (!view) return shutDown(), 1;
@@ -171,7 +238,18 @@ int runHeadless(GameApplication& app, const Options& o) {
         const std::filesystem::path full = std::filesystem::absolute(path, error);
         return view->saveFrameToFile(error ? path : full.string());
     });
-    const bool ok = runner.run(commands);
+    bool ok = false;
+    if (o.demo()) {
+        ok = zanzo_host::playDemo(runner, demoFolder);
+        if (ok) {
+            std::printf("Demo screenshots: %s\n", demoFolder.c_str());
+        } else {
+            std::fprintf(stderr, "zanzo-drawing: the demo stopped early; its screenshots so far are in %s\n",
+                         demoFolder.c_str());
+        }
+    } else {
+        ok = runner.run(commands);
+    }
     shutDown();
     return ok ? 0 : 1;
 }
@@ -239,17 +317,11 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The host's own page; the game's parts register theirs in their own sources.
-    registerStartScene(kDefaultStartScene, "", [](const std::vector<std::string>& args) -> engine::Scene* {
-        if (!args.empty()) {
-            engine::logAt(engine::LogLevel::Error, "demo: takes no arguments");
-            return nullptr;
-        }
-        return zanzo_host::createDemoScene();
-    });
-
+    // The game's parts register their start scenes in their own sources.
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) return status;
+    std::string demoFolder;
+    if (options.demo() && (demoFolder = prepareDemoFolder(options)).empty()) return 1;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.assets.empty()) files->setDefaultResourceRootPath(options.assets);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
@@ -258,7 +330,7 @@ int main(int argc, char** argv) {
     ScopedHostBridge scopedHost(host);
     GameApplication* app = createApplication();
     app->initGLContextAttrs();   // before the view exists: the window's context follows them
-    const int status = options.headless ? runHeadless(*app, options) : runWindow(*app, *host, options);
+    const int status = options.headless ? runHeadless(*app, options, demoFolder) : runWindow(*app, *host, options);
     shutDown();
     return status;
 }

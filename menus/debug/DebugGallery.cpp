@@ -68,6 +68,7 @@ bool DebugGallery::init() {
         engine::ui::Button* button = createButton(this, title, kGreen, 0.08f * H, {place.x * W, place.y * H},
                                                   {0.5f, 0.5f}, kButtonZ);
         onTouchEnd(button, [this, k] { openLevel(k - 1); });
+        _levelButtons.emplace_back(button);
     }
     engine::ui::Button* back = createButton(this, "Back", kGrey, 0.1f * H, {0, H}, {0, 1}, kButtonZ);
     onTouchEnd(back, [] {
@@ -75,6 +76,12 @@ bool DebugGallery::init() {
         engine::Director::getInstance()->popScene();
     });
     return true;
+}
+
+DebugGallery::~DebugGallery() = default;
+
+engine::ui::Button* DebugGallery::getLevelButton(int level) const {
+    return level >= 0 && level < static_cast<int>(_levelButtons.size()) ? _levelButtons[level].get() : nullptr;
 }
 
 void DebugGallery::onEnter() {

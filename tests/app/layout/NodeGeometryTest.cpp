@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/layout/RandomFloat.h"
 #include "engine/actions/Actions.h"
@@ -166,4 +167,23 @@ TEST(RandomFloat, StaysInTheHalfOpenRangeWhicheverWayRoundTheLimits) {
     const float first = getRandomFloat(1, 5);
     srand48(7);
     EXPECT_EQ(getRandomFloat(5, 1), first);   // the order of the limits does not matter
+}
+
+TEST(RandomFloat, WholeNumbersUseAllThirtyTwoBitsAndRepeatAfterTheSameSeed) {
+    srand48(99);
+    uint32_t seenSet = 0, seenClear = 0;
+    int lowTwoBits[4] = {0, 0, 0, 0};
+    std::vector<uint32_t> first;
+    for (int i = 0; i < 4000; ++i) {
+        const uint32_t v = getRandomUInt32();
+        seenSet |= v;
+        seenClear |= ~v;
+        ++lowTwoBits[v & 3u];
+        first.push_back(v);
+    }
+    EXPECT_EQ(seenSet, 0xFFFFFFFFu);     // every bit is sometimes 1
+    EXPECT_EQ(seenClear, 0xFFFFFFFFu);   // and sometimes 0
+    for (int count : lowTwoBits) EXPECT_GT(count, 800);   // about 1000 each: u & 3 is even
+    srand48(99);
+    for (uint32_t v : first) ASSERT_EQ(getRandomUInt32(), v);
 }

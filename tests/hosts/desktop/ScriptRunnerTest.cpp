@@ -2,8 +2,6 @@
 #include "hosts/desktop/ScriptRunner.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +11,8 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LayerColor.h"
+#include "tests/hosts/desktop/RunProgram.h"
 #include "tests/support/SceneHarness.h"
-
-extern char** environ;
 
 using engine::Color4B;
 using engine::Image;
@@ -103,6 +100,39 @@ TEST(ScriptRunner, TouchesKeysAndShotsReachTheScene) {
     EXPECT_TRUE(pixelNear(b, 30, 30, {0, 0, 255, 255}));          // after the back key
 }
 
+TEST(ScriptRunner, ADragFollowsAPathOfSeveralPiecesAtAnEvenSpeed) {
+    SceneHarness h(64, 32);
+    ASSERT_TRUE(h.ok());
+    Recorder r;
+    r.build();
+    engine::Director::getInstance()->runWithScene(r.scene);
+    ScriptRunner runner(h.view(), SceneHarness::kStep, nullptr);
+    ASSERT_TRUE(runner.firstFrame());
+    // 32 points right, then 16 up: 48 points in 6 moves of 8.
+    ASSERT_TRUE(runner.drag({{8, 8}, {40, 8}, {40, 24}}, 0.1f));
+    const std::vector<engine::Vec2> expected = {{16, 8}, {24, 8}, {32, 8}, {40, 8}, {40, 16}, {40, 24}};
+    EXPECT_EQ(r.moves, expected);
+    EXPECT_EQ(runner.framesRun(), 1 + 1 + 6 + 1);
+
+    const struct {
+        std::vector<engine::Vec2> path;
+        float fraction;
+        engine::Vec2 point;
+    } cases[] = {
+        {{{0, 0}, {10, 0}, {10, 30}}, 0.5f, {10, 10}},
+        {{{0, 0}, {10, 0}, {10, 30}}, 1.5f, {10, 30}},    // clamped to the end
+        {{{0, 0}, {10, 0}, {10, 30}}, -1.0f, {0, 0}},     // and to the start
+        {{{5, 5}, {5, 5}, {9, 5}}, 0.5f, {7, 5}},         // a piece of no length is passed over
+        {{{3, 4}, {3, 4}}, 0.5f, {3, 4}},                 // a path of no length stays put
+        {{{2, 2}}, 0.25f, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        const engine::Vec2 p = zanzo_host::pointAlongPath(c.path, c.fraction);
+        EXPECT_FLOAT_EQ(p.x, c.point.x) << c.fraction;
+        EXPECT_FLOAT_EQ(p.y, c.point.y) << c.fraction;
+    }
+}
+
 TEST(ScriptRunner, AFailedShotStopsTheScript) {
     SceneHarness h(16, 16);
     ASSERT_TRUE(h.ok());
@@ -114,45 +144,24 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
     EXPECT_EQ(runner.framesRun(), 1);   // the wait never ran
 }
 
-namespace {
-// Runs the desktop program with arguments (no shell), in the folder `cwd` when one is given, and
-// answers its exit status.
-int runProgram(const std::vector<std::string>& args, const std::string& cwd = "") {
-    std::vector<char*> argv;
-    std::string program = ZANZO_DESKTOP_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
+using desktop_testing::runProgram;
 
-TEST(DesktopProgram, AHeadlessScriptedRunWritesItsScreenshot) {
+TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheDebugGalleryAndWritesItsScreenshot) {
     RenderScratchDir dir;
-    std::ofstream(dir.file("paint.script")) << "# paint one stroke across the middle and take a picture\n"
-                                            << "drag 10% 50% 90% 50% 0.25\n"
-                                            << "wait 0.1\n"
-                                            << "shot " << dir.file("shot.png") << "\n";
-    ASSERT_EQ(runProgram({"--headless", "--size", "120x80", "--data-dir", dir.file("data"), "--script",
-                          dir.file("paint.script")}),
+    std::filesystem::create_directories(dir.file("no-assets"));
+    std::ofstream(dir.file("shot.script")) << "# take a picture of the first scene\n"
+                                           << "wait 0.1\n"
+                                           << "shot " << dir.file("shot.png") << "\n";
+    // No --start: the debug gallery, whose orange page needs nothing from the asset tree.
+    ASSERT_EQ(runProgram({"--headless", "--size", "120x80", "--assets", dir.file("no-assets"), "--data-dir",
+                          dir.file("data"), "--script", dir.file("shot.script")}),
               0);
     Image shot;
     ASSERT_TRUE(shot.initWithImageFile(dir.file("shot.png")));
     EXPECT_EQ(shot.getWidth(), 120);
     EXPECT_EQ(shot.getHeight(), 80);
-    // The demo page is white and the first stroke is painted in the first colour of its palette.
-    EXPECT_TRUE(pixelNear(shot, 60, 40, {230, 57, 70, 255}, 2));
-    EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 255, 255, 255}));
+    EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 160, 40, 255}, 2));
+    EXPECT_TRUE(pixelNear(shot, 110, 40, {255, 160, 40, 255}, 2));
 }
 
 TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {
@@ -199,6 +208,7 @@ TEST(DesktopProgram, StartSceneOfAnotherPartOfTheGameRunsInTheLaunchedApplicatio
 TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     RenderScratchDir dir;
     std::ofstream(dir.file("bad.script")) << "tap 1\n";
+    std::ofstream(dir.file("ok.script")) << "wait 0\n";
     EXPECT_EQ(runProgram({"--headless", "--script", dir.file("bad.script")}), 2);
     EXPECT_EQ(runProgram({"--headless", "--script", dir.file("missing.script")}), 2);
     EXPECT_EQ(runProgram({"--size", "big"}), 2);
@@ -207,8 +217,15 @@ TEST(DesktopProgram, BadArgumentsAndScriptsExitWithStatusTwo) {
     // Start scenes: an unknown name, a missing name, and arguments the scene does not take.
     EXPECT_EQ(runProgram({"--headless", "--start", "no-such-scene"}), 2);
     EXPECT_EQ(runProgram({"--headless", "--start"}), 2);
-    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "shell-gallery", "xx"}), 2);
-    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "demo", "extra"}), 2);
+    const std::string ok = dir.file("ok.script");
+    EXPECT_EQ(runProgram({"--script", ok, "--data-dir", dir.file("data"), "--start", "shell-gallery", "xx"}), 2);
+    EXPECT_EQ(runProgram({"--script", ok, "--data-dir", dir.file("data"), "--start", "debug-gallery", "extra"}), 2);
     // The words after the name end at the next option, which still counts.
-    EXPECT_EQ(runProgram({"--start", "demo", "--frobnicate"}), 2);
+    EXPECT_EQ(runProgram({"--start", "debug-gallery", "--frobnicate"}), 2);
+    // The headless demo colours a picture, and a script is no demo; neither makes a demo folder.
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.file("data"), "--start", "debug-gallery"}), 2);
+    EXPECT_EQ(runProgram({"--demo-dir", dir.file("shots"), "--script", ok}), 2);
+    EXPECT_EQ(runProgram({"--demo-dir"}), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/demo-1")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shots")));
 }
