@@ -111,27 +111,27 @@ Surface pencil(int size) {
 Surface brush(int size) {
     const double c = size / 2.0, R = size / 2.0 - 1;
     Rng rng(size * 131 + 11);
-    struct Bristle { double x, y, r, a; };
-    std::vector<Bristle> bristles;
-    // Bristle tips spread over the brush head, each a soft (Gaussian) blob. The stroke stamps
-    // every 0.2 stamp widths (0.4 R), closer than a tip is wide, so the tips add up to smooth
-    // streaks along the stroke; between them a thin wash of paint.
-    const int count = 40;
-    for (int i = 0; i < count; ++i) {
-        const double ang = rng.uniform() * 2 * kPi;
-        const double dist = std::sqrt(rng.uniform()) * R * 0.76;
-        bristles.push_back({c + std::cos(ang) * dist, c + std::sin(ang) * dist, R * rng.range(0.12, 0.2), rng.range(0.3, 0.65)});
-    }
+    // A wet, translucent head. The page stamps the brush without turning it, every 0.2 stamp
+    // widths, so everything that is not round shows as a row of bumps along the stroke: the paint
+    // varies only slowly with the distance from the middle (a few broad bands of thicker and
+    // thinner paint) and by a fine grain, and the rim fades over its outer 40 percent. Five
+    // stamps overlap on every pixel, so the stroke builds up to nearly full colour in its middle.
+    const int bands = 3;
+    std::vector<double> level(bands + 2);
+    for (auto& v : level) v = rng.uniform();
+    auto profile = [&](double d) {  // 0..1 across the radius, smoothly interpolated
+        const double t = std::clamp(d / R, 0.0, 1.0) * bands;
+        const int i = static_cast<int>(t);
+        const double f = t - i, w = f * f * (3 - 2 * f);
+        return level[i] * (1 - w) + level[i + 1] * w;
+    };
+    std::vector<double> grain(static_cast<size_t>(size) * size);
+    for (auto& g : grain) g = rng.uniform();
     return alphaImage(size, [&](double x, double y) {
-        double keep = 1.0;
-        for (const auto& b : bristles) {
-            const double d = std::hypot(x - b.x, y - b.y) / b.r;
-            keep *= 1.0 - b.a * std::exp(-d * d);
-        }
         const double d = std::hypot(x - c, y - c);
-        const double base = 0.18 * (1.0 - smooth(R * 0.6, R, d));
-        // The soft tips near the rim fade out before the image's edge, so no stamp shows a cut.
-        return (1.0 - keep * (1.0 - base)) * (1.0 - smooth(R * 0.8, R, d));
+        const double g = grain[static_cast<size_t>(static_cast<int>(y)) * size + static_cast<int>(x)];
+        const double paint = 0.26 + 0.34 * profile(d) + 0.26 * g;
+        return paint * (1.0 - smooth(R * 0.6, R, d));
     });
 }
 
