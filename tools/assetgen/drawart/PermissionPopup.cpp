@@ -160,8 +160,22 @@ void toggleOn(Surface& s, double cx, double cy) {
 }  // namespace
 
 Surface renderPermissionPopup() {
+    // The row of pictures, drawn at full size on its own surface and then scaled into the card.
+    constexpr int kRowW = 1140, kRowH = 372;
+    constexpr double kRowLeft = 164;  // the photo's middle; the row spans 1045 pixels from its left edge
+    Surface row(kRowW, kRowH);
+    cairo_t* rc = row.cr();
+    photo(rc, kRowLeft, kMidY);
+    lockBadge(row, kRowLeft + 90, kMidY + 72);
+    arrow(rc, kRowLeft + 250, kMidY);
+    gear(row, kRowLeft + 430, kMidY);
+    arrow(rc, kRowLeft + 620, kMidY);
+    toggleOn(row, kRowLeft + 822, kMidY);
+    const double rowMiddle = kRowLeft + (-105 + 940) / 2.0;  // the photo's left edge to the switch's right
+
     Surface s(kPermissionPopupWidth, kPermissionPopupHeight);
-    const double x = 24, y = 8, w = kPermissionPopupWidth - 48, h = kPermissionPopupHeight - 40, r = 70;
+    const double w = kPermissionCardWidth, h = kPermissionCardHeight, r = 60;
+    const double x = (kPermissionPopupWidth - w) / 2, y = 8;
     ui::shadow(s, [&](cairo_t* cr) { roundedRect(cr, x, y, w, h, r); }, 0, 8, 14, hex(0x28406A), 0.3);
     cairo_t* cr = s.cr();
     cairo_new_path(cr);
@@ -171,23 +185,16 @@ Surface renderPermissionPopup() {
     setSource(cr, hex(0xD3E2F6));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    // A warm band along the left end, so the hint reads as a notice at a glance.
-    cairo_save(cr);
-    cairo_new_path(cr);
-    roundedRect(cr, x, y, w, h, r);
-    cairo_clip(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, 30, h);
-    setSource(cr, hex(0xFFA93A));
-    cairo_fill(cr);
-    cairo_restore(cr);
 
-    photo(cr, 290, kMidY);
-    lockBadge(s, 380, kMidY + 72);
-    arrow(cr, 590, kMidY);
-    gear(s, 810, kMidY);
-    arrow(cr, 1030, kMidY);
-    toggleOn(s, 1290, kMidY);
+    const double k = 0.66;  // the row, 1045 pixels wide, leaves about 45 pixels of card on either side
+    cairo_save(cr);
+    cairo_translate(cr, kPermissionPopupWidth / 2.0, y + h / 2);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -rowMiddle, -kMidY);
+    cairo_set_source_surface(cr, row.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
     return s;
 }
 

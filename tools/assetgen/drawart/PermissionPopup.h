@@ -7,6 +7,11 @@ namespace assetgen::drawart {
 
 constexpr int kPermissionPopupWidth = 1600;
 constexpr int kPermissionPopupHeight = 380;
+// The card inside the image, centred at its top: the page shows the image 1.1 screen heights
+// wide, so a card of 780 / 1600 of it is about 0.54 screen heights wide and stays whole on every
+// screen down to 9:16 portrait; the rest of the image is transparent.
+constexpr int kPermissionCardWidth = 780;
+constexpr int kPermissionCardHeight = 236;
 
 Surface renderPermissionPopup();
 

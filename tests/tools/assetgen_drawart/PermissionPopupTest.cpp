@@ -1,0 +1,47 @@
+// The export hint: the page shows it 1.1 screen heights wide, hanging from the top of the screen,
+// so its card must lie whole inside the width of every screen from landscape down to 9:16
+// portrait, with nothing of it cut at the screen's sides.
+#include "tools/assetgen/drawart/PermissionPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace assetgen::drawart {
+
+namespace {
+
+int alphaAt(const Surface& s, int x, int y) { return static_cast<int>(s.row(y)[x] >> 24); }
+
+// The leftmost and rightmost columns with any visible pixel (alpha above 2).
+std::pair<int, int> visibleColumns(const Surface& s) {
+    int left = s.width(), right = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (alphaAt(s, x, y) > 2) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+}  // namespace
+
+TEST(DrawArtPermissionPopup, TheCardStaysWholeOnPortraitScreens) {
+    const Surface popup = renderPermissionPopup();
+    ASSERT_EQ(popup.width(), kPermissionPopupWidth);
+    ASSERT_EQ(popup.height(), kPermissionPopupHeight);
+    const auto [left, right] = visibleColumns(popup);
+    ASSERT_LE(left, right) << "the hint shows something";
+    // Centred, so the hint's anchor (the middle of its top edge) is the card's middle.
+    EXPECT_NEAR(left + right, popup.width() - 1, 2);
+    // On screen the image is 1.1 × H wide; a 9:16 portrait screen is 0.5625 × H wide.
+    const double shownWidth = (right - left + 1) * 1.1 / popup.width();
+    EXPECT_LT(shownWidth, 0.5625) << "visible from column " << left << " to " << right;
+    // The card itself is opaque across its middle row, edge to edge of its width.
+    const int middleRow = 8 + kPermissionCardHeight / 2;
+    for (int x = (popup.width() - kPermissionCardWidth) / 2 + 4; x < (popup.width() + kPermissionCardWidth) / 2 - 4; ++x)
+        ASSERT_EQ(alphaAt(popup, x, middleRow), 255) << "column " << x;
+}
+
+}  // namespace assetgen::drawart
