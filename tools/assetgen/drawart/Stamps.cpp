@@ -11,11 +11,12 @@ namespace assetgen::drawart {
 
 const std::vector<StampInfo>& stampKinds() {
     // At 1.0 the marker draws a stroke of about 40 pixels on a 1080-pixel-high page: a child's
-    // fingertip. The pencil is half as wide, the brush a little wider, the spray dot small (the
+    // fingertip. The pencil is half as wide, the brush a little wider, the pattern roller wider
+    // still (a band that shows whole motifs of the pattern), the spray dot small (the
     // spray throws its dots up to 1.5 stamp widths away, so its cloud is about 80 pixels wide).
     static const std::vector<StampInfo> kinds = {
         {Stamp::Marker, "marker.png", 44},  {Stamp::Pencil, "pencil.png", 22},
-        {Stamp::Brush, "brush.png", 56},    {Stamp::Pattern, "pattern.png", 52},
+        {Stamp::Brush, "brush.png", 56},    {Stamp::Pattern, "pattern.png", 64},
         {Stamp::Spray, "spray.png", 26},
     };
     return kinds;
@@ -143,11 +144,12 @@ Surface patternStamp(int size) {
 
 Surface spray(int size) {
     const double c = size / 2.0, R = size / 2.0;
-    // A droplet: opaque in the middle, fading over its outer 60 percent. The spray draws each dot
-    // at 5 to 50 of 255, so a dot alone is faint and the mist builds up where dots overlap.
+    // A droplet: opaque over its middle half, fading over the rest. The spray draws each dot at 5
+    // to 50 of 255, so a dot alone is faint and the paint builds up where dots overlap; a firm
+    // middle keeps the dots apart as specks instead of a haze.
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c) / R;
-        return 1.0 - smooth(0.35, 0.95, d);
+        return 1.0 - smooth(0.5, 0.95, d);
     });
 }
 
