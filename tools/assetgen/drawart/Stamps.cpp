@@ -10,14 +10,16 @@
 namespace assetgen::drawart {
 
 const std::vector<StampInfo>& stampKinds() {
-    // At 1.0 the marker draws a stroke of about 40 pixels on a 1080-pixel-high page: a child's
-    // fingertip. The pencil is half as wide, the brush a little wider, the pattern roller wider
-    // still (a band that shows whole motifs of the pattern), the spray dot small (the
-    // spray throws its dots up to 1.5 stamp widths away, so its cloud is about 80 pixels wide).
+    // Folder "1.0" serves a 1080-pixel-high page. There the marker draws a stroke of about 48
+    // pixels, under 5 percent of the page's height: on a 10-inch tablet about 7 millimetres, the
+    // print of a small child's fingertip. The pencil is half as wide, the brush a little wider,
+    // the pattern roller wider still (a band that shows whole motifs of the pattern), the spray
+    // dot small (the spray throws its dots up to 1.5 stamp widths away, so its cloud is about 90
+    // pixels wide).
     static const std::vector<StampInfo> kinds = {
-        {Stamp::Marker, "marker.png", 44},  {Stamp::Pencil, "pencil.png", 22},
-        {Stamp::Brush, "brush.png", 56},    {Stamp::Pattern, "pattern.png", 64},
-        {Stamp::Spray, "spray.png", 26},
+        {Stamp::Marker, "marker.png", 52},  {Stamp::Pencil, "pencil.png", 26},
+        {Stamp::Brush, "brush.png", 64},    {Stamp::Pattern, "pattern.png", 72},
+        {Stamp::Spray, "spray.png", 28},
     };
     return kinds;
 }
@@ -118,8 +120,8 @@ Surface brush(int size) {
     // thinner paint) and by a fine grain, and the rim fades over its outer 40 percent. Five
     // stamps overlap on every pixel, so the stroke builds up to nearly full colour in its middle.
     const int bands = 3;
-    std::vector<double> level(bands + 2);
-    for (auto& v : level) v = rng.uniform();
+    std::vector<double> level(bands + 2);   // thick and thin paint by turns, each a little different
+    for (size_t i = 0; i < level.size(); ++i) level[i] = (i % 2 ? 0.8 : 0.2) + rng.range(-0.15, 0.15);
     auto profile = [&](double d) {  // 0..1 across the radius, smoothly interpolated
         const double t = std::clamp(d / R, 0.0, 1.0) * bands;
         const int i = static_cast<int>(t);
@@ -131,7 +133,7 @@ Surface brush(int size) {
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c);
         const double g = grain[static_cast<size_t>(static_cast<int>(y)) * size + static_cast<int>(x)];
-        const double paint = 0.26 + 0.34 * profile(d) + 0.26 * g;
+        const double paint = 0.24 + 0.38 * profile(d) + 0.26 * g;
         return paint * (1.0 - smooth(R * 0.6, R, d));
     });
 }
@@ -149,7 +151,7 @@ Surface spray(int size) {
     // middle keeps the dots apart as specks instead of a haze.
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c) / R;
-        return 1.0 - smooth(0.5, 0.95, d);
+        return 1.0 - smooth(0.45, 0.95, d);
     });
 }
 
