@@ -13,16 +13,19 @@ namespace {
 
 int alphaAt(const Surface& s, int x, int y) { return static_cast<int>(s.row(y)[x] >> 24); }
 
-// The leftmost and rightmost columns with any visible pixel (alpha above 2).
-std::pair<int, int> visibleColumns(const Surface& s) {
-    int left = s.width(), right = -1;
+struct Visible {
+    int left, right, bottom;   // the outermost columns and the lowest row with any visible pixel
+};
+Visible visiblePart(const Surface& s) {
+    Visible v{s.width(), -1, -1};
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
             if (alphaAt(s, x, y) > 2) {
-                left = std::min(left, x);
-                right = std::max(right, x);
+                v.left = std::min(v.left, x);
+                v.right = std::max(v.right, x);
+                v.bottom = y;
             }
-    return {left, right};
+    return v;
 }
 
 }  // namespace
@@ -31,13 +34,15 @@ TEST(DrawArtPermissionPopup, TheCardStaysWholeOnPortraitScreens) {
     const Surface popup = renderPermissionPopup();
     ASSERT_EQ(popup.width(), kPermissionPopupWidth);
     ASSERT_EQ(popup.height(), kPermissionPopupHeight);
-    const auto [left, right] = visibleColumns(popup);
+    const auto [left, right, bottom] = visiblePart(popup);
     ASSERT_LE(left, right) << "the hint shows something";
     // Centred, so the hint's anchor (the middle of its top edge) is the card's middle.
     EXPECT_NEAR(left + right, popup.width() - 1, 2);
     // On screen the image is 1.1 × H wide; a 9:16 portrait screen is 0.5625 × H wide.
     const double shownWidth = (right - left + 1) * 1.1 / popup.width();
     EXPECT_LT(shownWidth, 0.5625) << "visible from column " << left << " to " << right;
+    // The page tests touches against the image's box: it ends just under the card's shadow.
+    EXPECT_GE(bottom, popup.height() - 24);
     // The card itself is opaque across its middle row, edge to edge of its width.
     const int middleRow = 8 + kPermissionCardHeight / 2;
     for (int x = (popup.width() - kPermissionCardWidth) / 2 + 4; x < (popup.width() + kPermissionCardWidth) / 2 - 4; ++x)
