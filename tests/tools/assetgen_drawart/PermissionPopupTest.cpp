@@ -1,6 +1,6 @@
 // The export hint: the page shows it 1.1 screen heights wide, hanging from the top of the screen,
-// so its card must lie whole inside the width of every screen from landscape down to 9:16
-// portrait, with nothing of it cut at the screen's sides.
+// so its card must lie whole inside the width of every screen from landscape down to 9:20
+// portrait (today's tall phones), with nothing of it cut at the screen's sides.
 #include "tools/assetgen/drawart/PermissionPopup.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ TEST(DrawArtPermissionPopup, TheCardStaysWholeOnPortraitScreens) {
     ASSERT_LE(left, right) << "the hint shows something";
     // Centred, so the hint's anchor (the middle of its top edge) is the card's middle.
     EXPECT_NEAR(left + right, popup.width() - 1, 2);
-    // On screen the image is 1.1 × H wide; a 9:16 portrait screen is 0.5625 × H wide.
+    // On screen the image is 1.1 × H wide; a 9:20 portrait screen is 0.45 × H wide.
     const double shownWidth = (right - left + 1) * 1.1 / popup.width();
-    EXPECT_LT(shownWidth, 0.5625) << "visible from column " << left << " to " << right;
+    EXPECT_LT(shownWidth, 0.45) << "visible from column " << left << " to " << right;
     // The page tests touches against the image's box: it ends just under the card's shadow.
     EXPECT_GE(bottom, popup.height() - 24);
     // The card itself is opaque across its middle row, edge to edge of its width.
