@@ -1,5 +1,5 @@
 // Stroke stamps: each kind has the look of what it is (a soft round marker, a grainy pencil, a
-// bristly brush, a hard round pattern stamp, a small soft spray dot) at every brush folder size.
+// soft wet brush, a hard round pattern stamp, a small soft spray dot) at every brush folder size.
 #include "tools/assetgen/drawart/Stamps.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,51 @@ double edgeWidth(const Surface& s) {
     return partial / (n / 2.0);
 }
 
+
+// Alpha (0..1) of the stamp at a point of its image, bilinear, transparent outside.
+double sampleAlpha(const Surface& s, double x, double y) {
+    const int n = s.width();
+    const double fx = x - 0.5, fy = y - 0.5;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    auto at = [&](int px, int py) { return px < 0 || py < 0 || px >= n || py >= n ? 0.0 : alphaAt(s, px, py) / 255; };
+    const double tx = fx - x0, ty = fy - y0;
+    return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) + (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+}
+
+// A straight stroke of `s` stamped every `spacing` pixels, as the page draws it (each stamp over
+// the last): the largest change of its alpha along the stroke at any distance from its middle
+// line, over one spacing. The alpha is first averaged over 3 × 3 pixels, so a fine grain does not
+// count; a stamp whose rim shows draws a row of bumps or rings along the stroke: a large value.
+double alongStrokeRipple(const Surface& s, double spacing) {
+    const double c = s.width() / 2.0, step = 0.5;
+    const int columns = std::max(1, static_cast<int>(std::lround(spacing / step)));
+    const int rows = static_cast<int>(c / step) + 4;
+    const double reach = std::ceil(c / spacing) + 1;
+    std::vector<double> field(static_cast<size_t>(rows) * columns);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            double clear = 1;
+            for (double k = -reach; k <= reach; ++k) clear *= 1 - sampleAlpha(s, c + i * spacing / columns + k * spacing, c + j * step);
+            field[static_cast<size_t>(j) * columns + i] = 1 - clear;
+        }
+    const int half = static_cast<int>(1.5 / step);
+    double worst = 0;
+    for (int j = half; j + half < rows; ++j) {
+        double lo = 1, hi = 0;
+        for (int i = 0; i < columns; ++i) {
+            double sum = 0;
+            int n = 0;
+            for (int dj = -half; dj <= half; ++dj)
+                for (int di = -half; di <= half; ++di, ++n)
+                    sum += field[static_cast<size_t>(j + dj) * columns + ((i + di) % columns + columns) % columns];
+            lo = std::min(lo, sum / n);
+            hi = std::max(hi, sum / n);
+        }
+        worst = std::max(worst, hi - lo);
+    }
+    return worst;
+}
+
 }  // namespace
 
 TEST(DrawArtStamps, EveryFolderHasEveryStampSizedForItsScale) {
@@ -130,7 +175,7 @@ TEST(DrawArtStamps, EachKindHasTheSoftnessOfWhatItIs) {
             EXPECT_GT(spread(pencilCore), 10) << "grain";
         }
 
-        // Brush: bristle tips with paint between them: the head is covered but uneven.
+        // Brush: translucent paint, thicker and thinner across the head: covered but uneven.
         const Surface brush = renderStamp(Stamp::Brush, scale);
         const auto head = coreAlphas(brush, 0.7);
         EXPECT_GT(mean(head), 60);
@@ -143,6 +188,19 @@ TEST(DrawArtStamps, ThePencilDrawsAThinnerLineThanTheMarkerAndTheSprayDotIsSmall
     const int marker = renderStamp(Stamp::Marker, 1.0).width();
     EXPECT_LT(renderStamp(Stamp::Pencil, 1.0).width(), marker);
     EXPECT_LT(renderStamp(Stamp::Spray, 1.0).width(), marker);
+}
+
+TEST(DrawArtStamps, StrokesDrawnAtThePagesSpacingHaveSmoothEdges) {
+    // The page stamps the marker, pencil and pattern every 2 points and the brush every 0.2 stamp
+    // widths, never turning the stamp: a stroke must read as one line, not as a chain of stamps.
+    for (double scale : {0.6, 1.0, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        for (Stamp kind : {Stamp::Marker, Stamp::Brush, Stamp::Pattern}) {
+            const Surface s = renderStamp(kind, scale);
+            const double spacing = kind == Stamp::Brush ? 0.2 * s.width() : 2.0;
+            EXPECT_LT(alongStrokeRipple(s, spacing), 0.08) << static_cast<int>(kind);
+        }
+    }
 }
 
 }  // namespace assetgen::drawart

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -147,6 +148,28 @@ TEST(DrawArtTiles, TileSizeFollowsTheFolderScale) {
     EXPECT_EQ(patternTileSize(1.0), 128);
     EXPECT_EQ(patternTileSize(1.3), 166);
     EXPECT_EQ(renderPatternTile(0, patternTileSize(1.3)).width(), 166);
+}
+
+}  // namespace assetgen::drawart
+
+namespace assetgen::drawart {
+
+TEST(DrawArtTiles, APatternStandsOutOnTheWhitePage) {
+    // A pattern shows through a stroke about half a tile wide on a white page: a tile that is
+    // mostly white or a whisper of colour leaves only slivers of its motifs there, so most of
+    // every tile is clearly coloured.
+    for (int n = 0; n < kPatternCount; ++n) {
+        SCOPED_TRACE("pattern " + std::to_string(n + 1));
+        const Surface tile = renderPatternTile(n, 128);
+        int pale = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x) {
+                const uint32_t p = tile.row(y)[x];
+                const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+                if (std::min({r, g, b}) >= 232) ++pale;
+            }
+        EXPECT_LT(pale, tile.width() * tile.height() / 2);
+    }
 }
 
 }  // namespace assetgen::drawart

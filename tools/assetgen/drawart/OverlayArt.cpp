@@ -169,26 +169,39 @@ Surface ring(int frame, double r, double width) {
     return s;
 }
 
+// The chosen swatch wears a sunny ring (the yellow of the pressed big buttons) with a white gap
+// round the swatch, so the choice is seen at a glance on every colour, pattern and shine.
 Surface colorPicker() {
     Surface s(kPickerFrame, kPickerFrame);
     const double c = kPickerFrame / 2.0;
-    auto ringPath = [&](cairo_t* cr) {
+    const double inner = kSwatchRadius + 2, outer = kSwatchRadius + 14;   // 44 .. 56
+    auto ringPath = [&](cairo_t* cr, double r0, double r1) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        circle(cr, c, c, 55);
-        circle(cr, c, c, 45);
+        circle(cr, c, c, r1);
+        circle(cr, c, c, r0);
     };
-    ui::shadow(s, ringPath, 0, 3, 6, kShadow, 0.35);
+    ui::shadow(s, [&](cairo_t* cr) { ringPath(cr, inner, outer); }, 0, 3, 5, kShadow, 0.35);
     cairo_t* cr = s.cr();
     cairo_new_path(cr);
-    ringPath(cr);
-    setSource(cr, hex(0x37425A));
+    ringPath(cr, inner, outer);
+    setSource(cr, hex(0xE8A200));
     cairo_fill(cr);
     cairo_new_path(cr);
-    circle(cr, c, c, 52.5);
-    circle(cr, c, c, 46.5);
+    ringPath(cr, inner + 4, outer - 1.5);
+    ui::verticalGradient(cr, c - outer, c + outer, hex(0xFFE066), hex(0xFFB81C));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    ringPath(cr, inner + 0.5, inner + 4);
     setSource(cr, kWhite);
     cairo_fill(cr);
+    // A glint on the upper left.
+    cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_arc(cr, c, c, outer - 5, kPi * 1.08, kPi * 1.42);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
     return s;
 }
 

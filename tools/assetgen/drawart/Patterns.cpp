@@ -4,6 +4,7 @@
 #include "tools/assetgen/drawart/Rng.h"
 #include "tools/assetgen/drawart/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -19,11 +20,28 @@ const Rgb kSun{255, 212, 70};
 const Rgb kLeafGreen{96, 178, 76};
 const Rgb kInk{52, 40, 48};
 
-// The background covers the whole tile whatever its phase.
+// The palest a ground may be: its darkest channel at most this. A pattern shows through strokes
+// on a white page, and a ground of a mere whisper of colour would leave only slivers of motifs.
+constexpr int kPalestGround = 214;
+
+// `c`, or for a pale colour the same hue moved away from white until its darkest channel is
+// kPalestGround. Pure white has no hue and stays white (callers take a tint of the tile's colour).
+Rgb ground(Rgb c) {
+    const int darkest = std::min({c.r, c.g, c.b});
+    if (darkest <= kPalestGround || darkest >= 255) return c;
+    const double k = (255.0 - kPalestGround) / (255.0 - darkest);
+    auto away = [&](int v) { return static_cast<uint8_t>(std::lround(255 - (255 - v) * k)); };
+    return Rgb{away(c.r), away(c.g), away(c.b)};
+}
+
+// The ground covers the whole tile whatever its phase.
 void paintBg(cairo_t* cr, Rgb c) {
-    setSource(cr, c);
+    setSource(cr, ground(c));
     cairo_paint(cr);
 }
+
+// The ground of the patterns that would be white on paper: a light tint of the tile's colour.
+Rgb paper(Rgb c) { return lighter(c, 0.82); }
 
 // Fills the union of the nine wrapped copies of what f traces.
 void fillW(cairo_t* cr, Rgb c, const PathFn& f, double alpha = 1.0) {
@@ -206,7 +224,7 @@ void bubbles(cairo_t* cr, Rgb c, Rng& rng) {
 }
 
 void candyStripes(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     // Stripes along x + y = const, four per tile, so a shift by one tile maps the family onto itself.
     auto band = [&](double c0, double w) {
         polygon(cr, {{c0 + 2, -2}, {c0 + w + 2, -2}, {c0 + w - 2, 2}, {c0 - 2, 2}});
@@ -295,7 +313,7 @@ void zigzagLine(cairo_t* cr, double y, double period, double a) {
 }
 
 void zigzag(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     for (int i = 0; i < 4; ++i) {
         cairo_new_path(cr);
@@ -329,7 +347,7 @@ void giraffe(cairo_t* cr, Rgb c, Rng& rng) {
 }
 
 void gingham(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     verticalStripes(cr, c, 0.5, 0.0, 0.25, 0.5);
     horizontalStripes(cr, c, 0.5, 0.0, 0.25, 0.5);
 }
@@ -415,7 +433,7 @@ void waveBand(cairo_t* cr, double y0, double y1, double a, int k) {
 }
 
 void waves(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     const Rgb bands[2] = {c, lighter(c, 0.5)};
     for (int i = -5; i <= 8; ++i) {
         cairo_new_path(cr);
@@ -454,7 +472,7 @@ void raindrops(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void harlequin(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     const double h = 0.25;
     for (int row = -4; row < 8; ++row) {
         const double y = row * h, off = (row % 2) ? 0.125 : 0.0;
@@ -471,7 +489,7 @@ void harlequin(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void sailor(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     horizontalStripes(cr, c, 1.0, 0.0, 0.12, 0.25);
     horizontalStripes(cr, hex(0xF26B5B), 1.0, 0.175, 0.02, 0.25);
     fillW(cr, kWhite, [&](double ox, double oy) {
@@ -556,7 +574,7 @@ void honeycomb(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void cherries(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     auto pair = [&](double x, double y, double s, bool body) {
         if (body) {
             circle(cr, x - 0.06 * s, y + 0.05 * s, 0.07 * s);
@@ -591,7 +609,7 @@ void cherries(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void checkerboard(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     fillW(cr, c, [&](double ox, double oy) {
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
@@ -629,7 +647,7 @@ void moonsAndStars(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void chevron(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     const Rgb cols[2] = {c, darker(c, 0.25)};
     for (int i = -5; i <= 8; ++i) {
         cairo_new_path(cr);
@@ -751,7 +769,7 @@ void suns(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void pluses(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     auto plus = [&](double x, double y, double s) {
         roundedRect(cr, x - s, y - s * 0.33, 2 * s, s * 0.66, s * 0.2);
         roundedRect(cr, x - s * 0.33, y - s, s * 0.66, 2 * s, s * 0.2);
@@ -876,7 +894,7 @@ void tiles(cairo_t* cr, Rgb c, Rng&) {
 }
 
 void bunting(cairo_t* cr, Rgb c, Rng&) {
-    paintBg(cr, kWhite);
+    paintBg(cr, paper(c));
     const Rgb cols[3] = {c, hex(0x5EC8F2), hex(0xFFD166)};
     for (int row = -2; row < 4; ++row) {
         const double y0 = 0.1 + row * 0.5;

@@ -74,18 +74,19 @@ void lockBadge(Surface& s, double cx, double cy) {
     cairo_fill(cr);
 }
 
+// Two dots and a chevron, about 102 pixels from the first dot to the chevron's tip.
 void arrow(cairo_t* cr, double cx, double cy) {
     const Rgb c = hex(0xA7BEDD);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         cairo_new_path(cr);
-        circle(cr, cx - 70 + i * 24, cy, 7 + i * 1.5);
+        circle(cr, cx - 44 + i * 22, cy, 8 + i * 1.5);
         setSource(cr, c);
         cairo_fill(cr);
     }
     cairo_new_path(cr);
-    cairo_move_to(cr, cx + 12, cy - 34);
-    cairo_line_to(cr, cx + 52, cy);
-    cairo_line_to(cr, cx + 12, cy + 34);
+    cairo_move_to(cr, cx + 4, cy - 32);
+    cairo_line_to(cr, cx + 40, cy);
+    cairo_line_to(cr, cx + 4, cy + 32);
     setSource(cr, c);
     cairo_set_line_width(cr, 18);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -160,8 +161,25 @@ void toggleOn(Surface& s, double cx, double cy) {
 }  // namespace
 
 Surface renderPermissionPopup() {
+    // The row of pictures, drawn at full size on its own surface and then scaled into the card:
+    // from the photo's left edge (its middle less 105) to the switch's right edge (its middle plus
+    // 118) it is 941 pixels wide, with gaps of about 22 pixels between the pictures.
+    constexpr int kRowW = 1100, kRowH = 372;
+    constexpr double kRowLeft = 130;   // the photo's middle
+    Surface row(kRowW, kRowH);
+    cairo_t* rc = row.cr();
+    photo(rc, kRowLeft, kMidY);
+    lockBadge(row, kRowLeft + 90, kMidY + 72);
+    arrow(rc, kRowLeft + 215, kMidY);
+    gear(row, kRowLeft + 370, kMidY);
+    arrow(rc, kRowLeft + 529, kMidY);
+    toggleOn(row, kRowLeft + 718, kMidY);
+    const double rowMiddleX = kRowLeft + (-105 + 836) / 2.0;
+    const double rowMiddleY = kMidY + (-88 + 122) / 2.0;   // the photo's top to the badge's bottom
+
     Surface s(kPermissionPopupWidth, kPermissionPopupHeight);
-    const double x = 24, y = 8, w = kPermissionPopupWidth - 48, h = kPermissionPopupHeight - 40, r = 70;
+    const double w = kPermissionCardWidth, h = kPermissionCardHeight, r = 50;
+    const double x = (kPermissionPopupWidth - w) / 2, y = 8;
     ui::shadow(s, [&](cairo_t* cr) { roundedRect(cr, x, y, w, h, r); }, 0, 8, 14, hex(0x28406A), 0.3);
     cairo_t* cr = s.cr();
     cairo_new_path(cr);
@@ -171,23 +189,16 @@ Surface renderPermissionPopup() {
     setSource(cr, hex(0xD3E2F6));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    // A warm band along the left end, so the hint reads as a notice at a glance.
-    cairo_save(cr);
-    cairo_new_path(cr);
-    roundedRect(cr, x, y, w, h, r);
-    cairo_clip(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, 30, h);
-    setSource(cr, hex(0xFFA93A));
-    cairo_fill(cr);
-    cairo_restore(cr);
 
-    photo(cr, 290, kMidY);
-    lockBadge(s, 380, kMidY + 72);
-    arrow(cr, 590, kMidY);
-    gear(s, 810, kMidY);
-    arrow(cr, 1030, kMidY);
-    toggleOn(s, 1290, kMidY);
+    const double k = 0.565;   // the row leaves about 34 pixels of card on either side
+    cairo_save(cr);
+    cairo_translate(cr, kPermissionPopupWidth / 2.0, y + h / 2);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -rowMiddleX, -rowMiddleY);
+    cairo_set_source_surface(cr, row.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
     return s;
 }
 

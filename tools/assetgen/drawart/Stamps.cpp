@@ -10,13 +10,16 @@
 namespace assetgen::drawart {
 
 const std::vector<StampInfo>& stampKinds() {
-    // At 1.0 the marker draws a stroke of about 40 pixels on a 1080-pixel-high page: a child's
-    // fingertip. The pencil is half as wide, the brush a little wider, the spray dot small (the
-    // spray throws its dots up to 1.5 stamp widths away, so its cloud is about 80 pixels wide).
+    // Folder "1.0" serves a 1080-pixel-high page. There the marker draws a stroke of about 48
+    // pixels, under 5 percent of the page's height: on a 10-inch tablet about 7 millimetres, the
+    // print of a small child's fingertip. The pencil is half as wide, the brush a little wider,
+    // the pattern roller wider still (a band that shows whole motifs of the pattern), the spray
+    // dot small (the spray throws its dots up to 1.5 stamp widths away, so its cloud is about 90
+    // pixels wide).
     static const std::vector<StampInfo> kinds = {
-        {Stamp::Marker, "marker.png", 44},  {Stamp::Pencil, "pencil.png", 22},
-        {Stamp::Brush, "brush.png", 56},    {Stamp::Pattern, "pattern.png", 52},
-        {Stamp::Spray, "spray.png", 26},
+        {Stamp::Marker, "marker.png", 52},  {Stamp::Pencil, "pencil.png", 26},
+        {Stamp::Brush, "brush.png", 64},    {Stamp::Pattern, "pattern.png", 72},
+        {Stamp::Spray, "spray.png", 28},
     };
     return kinds;
 }
@@ -111,27 +114,27 @@ Surface pencil(int size) {
 Surface brush(int size) {
     const double c = size / 2.0, R = size / 2.0 - 1;
     Rng rng(size * 131 + 11);
-    struct Bristle { double x, y, r, a; };
-    std::vector<Bristle> bristles;
-    // Bristle tips spread over the brush head, each a soft (Gaussian) blob. The stroke stamps
-    // every 0.2 stamp widths (0.4 R), closer than a tip is wide, so the tips add up to smooth
-    // streaks along the stroke; between them a thin wash of paint.
-    const int count = 40;
-    for (int i = 0; i < count; ++i) {
-        const double ang = rng.uniform() * 2 * kPi;
-        const double dist = std::sqrt(rng.uniform()) * R * 0.76;
-        bristles.push_back({c + std::cos(ang) * dist, c + std::sin(ang) * dist, R * rng.range(0.12, 0.2), rng.range(0.3, 0.65)});
-    }
+    // A wet, translucent head. The page stamps the brush without turning it, every 0.2 stamp
+    // widths, so everything that is not round shows as a row of bumps along the stroke: the paint
+    // varies only slowly with the distance from the middle (a few broad bands of thicker and
+    // thinner paint) and by a fine grain, and the rim fades over its outer 40 percent. Five
+    // stamps overlap on every pixel, so the stroke builds up to nearly full colour in its middle.
+    const int bands = 3;
+    std::vector<double> level(bands + 2);   // thick and thin paint by turns, each a little different
+    for (size_t i = 0; i < level.size(); ++i) level[i] = (i % 2 ? 0.8 : 0.2) + rng.range(-0.15, 0.15);
+    auto profile = [&](double d) {  // 0..1 across the radius, smoothly interpolated
+        const double t = std::clamp(d / R, 0.0, 1.0) * bands;
+        const int i = static_cast<int>(t);
+        const double f = t - i, w = f * f * (3 - 2 * f);
+        return level[i] * (1 - w) + level[i + 1] * w;
+    };
+    std::vector<double> grain(static_cast<size_t>(size) * size);
+    for (auto& g : grain) g = rng.uniform();
     return alphaImage(size, [&](double x, double y) {
-        double keep = 1.0;
-        for (const auto& b : bristles) {
-            const double d = std::hypot(x - b.x, y - b.y) / b.r;
-            keep *= 1.0 - b.a * std::exp(-d * d);
-        }
         const double d = std::hypot(x - c, y - c);
-        const double base = 0.18 * (1.0 - smooth(R * 0.6, R, d));
-        // The soft tips near the rim fade out before the image's edge, so no stamp shows a cut.
-        return (1.0 - keep * (1.0 - base)) * (1.0 - smooth(R * 0.8, R, d));
+        const double g = grain[static_cast<size_t>(static_cast<int>(y)) * size + static_cast<int>(x)];
+        const double paint = 0.24 + 0.38 * profile(d) + 0.26 * g;
+        return paint * (1.0 - smooth(R * 0.6, R, d));
     });
 }
 
@@ -143,11 +146,12 @@ Surface patternStamp(int size) {
 
 Surface spray(int size) {
     const double c = size / 2.0, R = size / 2.0;
-    // A droplet: opaque in the middle, fading over its outer 60 percent. The spray draws each dot
-    // at 5 to 50 of 255, so a dot alone is faint and the mist builds up where dots overlap.
+    // A droplet: opaque over its middle half, fading over the rest. The spray draws each dot at 5
+    // to 50 of 255, so a dot alone is faint and the paint builds up where dots overlap; a firm
+    // middle keeps the dots apart as specks instead of a haze.
     return alphaImage(size, [&](double x, double y) {
         const double d = std::hypot(x - c, y - c) / R;
-        return 1.0 - smooth(0.35, 0.95, d);
+        return 1.0 - smooth(0.45, 0.95, d);
     });
 }
 
