@@ -345,11 +345,25 @@ void DrawScene::cancelDraw() {
     _isDrawing = false;
 }
 
+void DrawScene::endStrokeWithoutTouch() {
+    if (!_isDrawing) return;
+    if (!engine::Director::getInstance()->isAnimationRunning()) {
+        cancelDraw();
+        return;
+    }
+    stopDraw(nullptr);   // the stop operations do not read the touch
+    _isDrawing = false;
+}
+
 void DrawScene::setControlsEnabled(bool enabled) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (_touchListener) {
         dispatcher->removeEventListener(_touchListener.get());
         _touchListener = nullptr;
+        // The listener's touches go with it, so a stroke in progress (the finger still down while a
+        // second one pressed the screenshot or ok button) would never end and no stroke could
+        // start again. It ends here, kept as if the finger had been lifted.
+        endStrokeWithoutTouch();
     }
     if (!enabled) return;
     auto* listener = engine::EventListenerTouchOneByOne::create();
