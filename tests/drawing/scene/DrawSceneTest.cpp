@@ -116,6 +116,49 @@ TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
     }
 }
 
+TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
+    ASSERT_TRUE(open());
+    tapPicture(30, 30);   // a committed stamp in A
+    h.touchDown(PictureFixture::screenPoint(50, 50));   // another stroke in A, still under the finger
+    h.touchMove(PictureFixture::screenPoint(60, 50));
+    h.step();
+    ASSERT_TRUE(page->isDrawing());
+    page->undoButtonPressed();
+    EXPECT_FALSE(page->isDrawing());
+    h.touchMove(PictureFixture::screenPoint(70, 50));
+    h.touchUp(PictureFixture::screenPoint(70, 50));
+    h.step(2);
+    ASSERT_EQ(page->getUndoCanvases().size(), 1u) << "the earlier stroke stays";
+    const engine::Image screen = h.readScreen();
+    EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255}));
+    EXPECT_EQ(canvasPixel(screen, 55, 50), kWhite) << "the held stroke is gone";
+    page->undoButtonPressed();
+    h.step();
+    EXPECT_EQ(canvasPixel(h.readScreen(), 30, 30), kWhite) << "and the next undo takes the earlier one";
+}
+
+TEST_F(DrawSceneTest, ClearDuringAStrokeClearsThatStrokeToo) {
+    ASSERT_TRUE(open());
+    tapPicture(30, 30);   // a committed stamp in A
+    h.touchDown(PictureFixture::screenPoint(50, 50));   // another stroke in A, still under the finger
+    h.touchMove(PictureFixture::screenPoint(60, 50));
+    h.step();
+    ASSERT_TRUE(page->isDrawing());
+    page->clearButtonPressed();   // what the delete button's second tap runs
+    EXPECT_FALSE(page->isDrawing());
+    h.touchMove(PictureFixture::screenPoint(70, 50));
+    h.touchUp(PictureFixture::screenPoint(70, 50));
+    h.step(2);
+    EXPECT_FALSE(page->canUndo()) << "nothing is committed after the clear";
+    const engine::Image screen = h.readScreen();
+    for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{55, 50}}) {
+        EXPECT_EQ(canvasPixel(screen, spot.x, spot.y), kWhite) << spot.x << "," << spot.y;
+    }
+    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    tapPicture(120, 120);
+    EXPECT_EQ(page->getUndoCanvases().size(), 1u) << "the page draws again";
+}
+
 TEST_F(DrawSceneTest, APreparedCanvasHoldsTheWholeRegion) {
     ASSERT_TRUE(open());
     // The main canvas holds a blue square over A and B; a committed stroke of A holds red.
