@@ -1,6 +1,8 @@
 // The colouring page: building it, hit testing, the canvas stack, undo, clear, the stroke guard.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/drawing/scene/PageTestSupport.h"
@@ -11,7 +13,23 @@ namespace {
 using testing_support::pixelNear;
 using testing_support::regionNear;
 
-class DrawSceneTest : public PageTest {};
+class DrawSceneTest : public PageTest {
+protected:
+    // A committed stamp in A at (30, 30), then a second stroke in A whose finger stays down while
+    // `button` runs (the other hand on an overlay button); then that finger moves on and lifts.
+    void pressDuringAHeldStroke(const std::function<void()>& button) {
+        tapPicture(30, 30);
+        h.touchDown(PictureFixture::screenPoint(50, 50));
+        h.touchMove(PictureFixture::screenPoint(60, 50));
+        h.step();
+        ASSERT_TRUE(page->isDrawing());
+        button();
+        EXPECT_FALSE(page->isDrawing()) << "the held stroke ended with the button";
+        h.touchMove(PictureFixture::screenPoint(70, 50));
+        h.touchUp(PictureFixture::screenPoint(70, 50));
+        h.step(2);
+    }
+};
 
 TEST_F(DrawSceneTest, BuildsThePageOnThePicture) {
     ASSERT_TRUE(open());
@@ -118,16 +136,7 @@ TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
 
 TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
     ASSERT_TRUE(open());
-    tapPicture(30, 30);   // a committed stamp in A
-    h.touchDown(PictureFixture::screenPoint(50, 50));   // another stroke in A, still under the finger
-    h.touchMove(PictureFixture::screenPoint(60, 50));
-    h.step();
-    ASSERT_TRUE(page->isDrawing());
-    page->undoButtonPressed();
-    EXPECT_FALSE(page->isDrawing());
-    h.touchMove(PictureFixture::screenPoint(70, 50));
-    h.touchUp(PictureFixture::screenPoint(70, 50));
-    h.step(2);
+    ASSERT_NO_FATAL_FAILURE(pressDuringAHeldStroke([this] { page->undoButtonPressed(); }));
     ASSERT_EQ(page->getUndoCanvases().size(), 1u) << "the earlier stroke stays";
     const engine::Image screen = h.readScreen();
     EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255}));
@@ -139,16 +148,8 @@ TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
 
 TEST_F(DrawSceneTest, ClearDuringAStrokeClearsThatStrokeToo) {
     ASSERT_TRUE(open());
-    tapPicture(30, 30);   // a committed stamp in A
-    h.touchDown(PictureFixture::screenPoint(50, 50));   // another stroke in A, still under the finger
-    h.touchMove(PictureFixture::screenPoint(60, 50));
-    h.step();
-    ASSERT_TRUE(page->isDrawing());
-    page->clearButtonPressed();   // what the delete button's second tap runs
-    EXPECT_FALSE(page->isDrawing());
-    h.touchMove(PictureFixture::screenPoint(70, 50));
-    h.touchUp(PictureFixture::screenPoint(70, 50));
-    h.step(2);
+    // The delete button's second tap runs the clear.
+    ASSERT_NO_FATAL_FAILURE(pressDuringAHeldStroke([this] { page->clearButtonPressed(); }));
     EXPECT_FALSE(page->canUndo()) << "nothing is committed after the clear";
     const engine::Image screen = h.readScreen();
     for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{55, 50}}) {
