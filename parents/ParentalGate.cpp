@@ -66,6 +66,14 @@ engine::ui::Button* ParentalGate::makeButton(const std::string& normal, const st
     return button;
 }
 
+engine::ui::Button* ParentalGate::makeAbsorber(const engine::Size& size) {
+    // Not one of the controls: it stays on while they are off (flying, checking), or a touch would
+    // fall through the gate to the screen below it.
+    auto* absorber = engine::ui::Button::create(image("empty-button.png"));
+    cover(absorber, size);
+    return absorber;
+}
+
 bool ParentalGate::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size screen = getScreenSize();
@@ -80,8 +88,7 @@ bool ParentalGate::init() {
     _dim->runAction(aaaFadeTo(0.5f, 200, -1));
 
     // 2. Touch absorbers: one that only absorbs, one that closes the gate when tapped.
-    auto* absorber = makeButton("empty-button.png", "");
-    cover(absorber, screen);
+    auto* absorber = makeAbsorber(screen);
     absorber->setPosition(middle);
     addChild(absorber, kBehind);
     _outsideArea = makeButton("empty-button.png", "");
@@ -141,8 +148,7 @@ bool ParentalGate::init() {
     });
 
     // 8. Touches on the panel stop at the panel.
-    auto* panelAbsorber = makeButton("empty-button.png", "");
-    cover(panelAbsorber, {w, h});
+    auto* panelAbsorber = makeAbsorber({w, h});
     panelAbsorber->setPosition(w / 2, h / 2);
     _panel->addChild(panelAbsorber, kBehind);
 
@@ -297,8 +303,7 @@ void ParentalGate::closePopup(bool success) {
     _panel->runAction(aaaSpawn({aaaMoveTo(Ease::BackIn, kFlyOutSeconds, _panelStart, -1),
                                 aaaRotateTo(Ease::SineIn, kFlyOutSeconds, -90, -1)},
                                -1));
-    auto* shield = engine::ui::Button::create(image("empty-button.png"));
-    cover(shield, getScreenSize());
+    auto* shield = makeAbsorber(getScreenSize());
     shield->setPosition(getScreenMiddlePosition());
     addChild(shield, kShieldZ);
 

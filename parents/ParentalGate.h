@@ -63,7 +63,8 @@ protected:
 private:
     static ParentalGate* _activeInstance;
 
-    engine::ui::Button* makeButton(const std::string& normal, const std::string& pressed);
+    engine::ui::Button* makeButton(const std::string& normal, const std::string& pressed);   // a control
+    engine::ui::Button* makeAbsorber(const engine::Size& size);   // always on, swallows touches
     void answerComplete();
     void switchOffOutsideArea();
 

@@ -9,7 +9,7 @@ std::string languageCodeForPosixLocale(const std::string& posixLocale) {
     const std::string name = posixLocale.substr(0, posixLocale.find_first_of(".@"));
     if (name.empty() || name == "C" || name == "POSIX") return {};
     const size_t underscore = name.find('_');
-    const std::string language = tolower(name.substr(0, underscore));
+    std::string language = tolower(name.substr(0, underscore));
     const std::string territory = underscore == std::string::npos ? "" : toupper(name.substr(underscore + 1));
     if (language == "pt" && territory == "BR") return "pt-BR";
     if (language == "zh") {

@@ -93,7 +93,7 @@ const std::string& Locale::_englishName(const std::string& code) {
 }
 
 std::string Locale::deviceShortCode() {
-    const std::string device = currentDeviceLanguageCode();
+    std::string device = currentDeviceLanguageCode();
     if (device == "he") return "iw";
     if (device == "zh") return "zh-Hant";
     if (device == "fil" || device == "zh-Hant" || device == "zh-Hans" || device == "pt-BR") return device;

@@ -303,6 +303,14 @@ void DrawScene::renderDraw() {
 // --- buttons -----------------------------------------------------------------------------------
 
 void DrawScene::undoButtonPressed() {
+    if (_isDrawing) {
+        // A stroke still under a finger (the other hand on the undo button) is the newest one, and
+        // it is the one undone: it holds a copy of its region taken with the newest committed
+        // stroke in it, so dropping that stroke instead would bring it back when this one commits.
+        cancelDraw();
+        if (_toolsLayer) _toolsLayer->setUndoButtonEnabled();
+        return;
+    }
     if (!_undoCanvases.empty()) {
         cleanupCanvas(_undoCanvases.back().get());
         _undoCanvases.pop_back();
@@ -313,6 +321,9 @@ void DrawScene::undoButtonPressed() {
 bool DrawScene::canUndo() const { return !_undoCanvases.empty(); }
 
 void DrawScene::clearButtonPressed() {
+    // A stroke still under a finger (the other hand on the delete button) holds a copy of its region
+    // from before the clear; committed later, it would bring that colouring back. It goes too.
+    cancelDraw();
     for (auto& canvas : _undoCanvases) cleanupCanvas(canvas.get());
     _undoCanvases.clear();
     _mainCanvas->beginWithClear(1, 1, 1, 1);
@@ -345,11 +356,25 @@ void DrawScene::cancelDraw() {
     _isDrawing = false;
 }
 
+void DrawScene::endStrokeWithoutTouch() {
+    if (!_isDrawing) return;
+    if (!engine::Director::getInstance()->isAnimationRunning()) {
+        cancelDraw();
+        return;
+    }
+    stopDraw(nullptr);   // the stop operations do not read the touch
+    _isDrawing = false;
+}
+
 void DrawScene::setControlsEnabled(bool enabled) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (_touchListener) {
         dispatcher->removeEventListener(_touchListener.get());
         _touchListener = nullptr;
+        // The listener's touches go with it, so a stroke in progress (the finger still down while a
+        // second one pressed the screenshot or ok button) would never end and no stroke could
+        // start again. It ends here, kept as if the finger had been lifted.
+        endStrokeWithoutTouch();
     }
     if (!enabled) return;
     auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -187,6 +187,7 @@ private:
     // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
     static engine::Sprite* canvasSprite(Canvas* canvas);
     void commitOrder();   // committed canvases at 20 + their index
+    void endStrokeWithoutTouch();   // the stroke's finger can no longer be heard: end it as if lifted
     void save();          // the body of saveButtonPressed
     float stampWidth(const std::string& path) const;
 
@@ -198,6 +199,7 @@ private:
     engine::RefPtr<Canvas> _mainCanvas;
     engine::RefPtr<Canvas> _secondCanvas;
     bool _isDrawing = false;
+    int _strokeTool = 0;   // the tool the current stroke started with; it decides how the stroke ends
     std::string _markerBrush, _pencilBrush, _brushBrush, _patternBrush, _sprayBrush;
     engine::BlendFunc _blendFunc = kMaskedBlend;
     std::string _brushPath;

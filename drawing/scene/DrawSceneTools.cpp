@@ -110,7 +110,8 @@ void DrawScene::drawSprayOnActiveCanvas(const engine::Vec2& centre, int count) {
 bool DrawScene::startDraw(int region, engine::Touch* touch) {
     const engine::Vec2 p = touch->getLocation();
     _points.assign(3, p);
-    switch (_toolsLayer ? _toolsLayer->getCurrentTool() : kMarker) {
+    _strokeTool = _toolsLayer ? _toolsLayer->getCurrentTool() : kMarker;
+    switch (_strokeTool) {
         case kPencil: startDrawPencil(region, touch); break;
         case kBrush: startDrawBrush(region, touch); break;
         case kSpray: startDrawSpray(region, touch); break;
@@ -290,7 +291,9 @@ void DrawScene::continueDrawSpray(engine::Touch* touch) {
 
 void DrawScene::stopDraw(engine::Touch* touch) {
     disableDraw();
-    const int tool = _toolsLayer ? _toolsLayer->getCurrentTool() : kMarker;
+    // The tool the stroke started with: a second finger may have chosen another one (or the
+    // eraser) meanwhile, and a pattern stroke must still be composed and give back its second canvas.
+    const int tool = _strokeTool;
     if (isPatternTool(tool)) {
         stopDrawPattern();
     } else {

@@ -133,6 +133,36 @@ TEST_F(ParentalGateTest, OutsideTapsDuringTheFlyInDoNothing) {
     EXPECT_EQ(results, std::vector<bool>{false});
 }
 
+TEST_F(ParentalGateTest, NoTouchFallsThroughToTheScreenBelowWhileTheGateIsShown) {
+    // A button under the gate that covers the whole screen, as the buttons of the page or menu do.
+    int below = 0;
+    auto* under = engine::ui::Button::create(dir.path() + "/parental-gate/empty-button.png");
+    ASSERT_NE(under, nullptr);
+    under->setScale(400 / under->getContentSize().width, 300 / under->getContentSize().height);
+    under->setPosition({200, 150});
+    under->addTouchEventListener([&below](engine::Ref*, engine::ui::TouchEventType type) {
+        if (type == engine::ui::TouchEventType::ENDED) ++below;
+    });
+    host->addChild(under);
+    h.step();
+    h.tap(outside);
+    ASSERT_EQ(below, 1) << "the button below takes taps while there is no gate";
+
+    showGate();
+    h.advance(0.3f);   // flying in: the controls are off
+    h.tap(outside);
+    h.tap(middleOf(gate->getPanel()));
+    h.advance(0.5f);
+    tapDigits("0000");   // checking: the controls are off again
+    h.tap(outside);
+    h.tap(middleOf(gate->getNumberButton(5)));
+    EXPECT_EQ(below, 1) << "the gate took every touch";
+    h.advance(3.0f);
+    ASSERT_EQ(results, std::vector<bool>{false});
+    h.tap(outside);
+    EXPECT_EQ(below, 2) << "the screen below has its touches back once the gate has gone";
+}
+
 TEST_F(ParentalGateTest, AfterBackOnlyTheCloseButtonAbandonsTheGate) {
     showGate();
     h.advance(0.8f);

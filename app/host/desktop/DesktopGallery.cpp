@@ -103,7 +103,7 @@ std::string desktopPicturesDirectory() {
     const std::string home = desktopHomeDirectory();
     if (home.empty()) return {};
     if (const auto answer = runProgram({"xdg-user-dir", "PICTURES"})) {
-        const std::string folder = withoutTrailingSlashes(rtrim(*answer));
+        std::string folder = withoutTrailingSlashes(rtrim(*answer));
         if (!folder.empty() && folder[0] == '/' && folder != home) return folder;
     }
     return home + "/Pictures";
@@ -156,7 +156,7 @@ std::string copyToDesktopGallery(const std::string& source, std::time_t stamp) {
     }
 
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
-        const std::string target = folder + "/" + pictureName(stamp, attempt);
+        std::string target = folder + "/" + pictureName(stamp, attempt);
         const int result = renameWithoutReplacing(temporary, target);
         if (result == 0) {
             FileDescriptor directory(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

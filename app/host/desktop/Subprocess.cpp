@@ -25,6 +25,7 @@ pid_t spawn(const std::vector<std::string>& argv, int stdoutFd, bool newSession)
         return -1;
     }
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
     pointers.push_back(nullptr);
 

@@ -250,6 +250,32 @@ TEST_F(DrawSceneSavingTest, FailedExportsShowTheHintAndOnlyTheSecondClicks) {
     EXPECT_EQ(page->getPermissionPopup()->getName(), "visible");
 }
 
+TEST_F(DrawSceneSavingTest, AStrokeHeldDuringAnExportIsKeptAndThePageTakesNewStrokesAfterwards) {
+    ASSERT_TRUE(push());
+    LevelManager::setCalcPopupPermissionShown(true);
+    host->galleryAnswer = true;
+    const engine::Color4B red{227, 75, 66, 255};
+    // One finger draws in A and stays down while a second one taps the screenshot button.
+    h.touchDown(PictureFixture::screenPoint(30, 30), 1);
+    h.touchMove(PictureFixture::screenPoint(40, 30), 1);
+    h.touchMove(PictureFixture::screenPoint(50, 30), 1);
+    engine::Node* button = page->getToolsLayer()->getSmallButton(1);
+    ASSERT_NE(button, nullptr);
+    const engine::Size size = button->getContentSize();
+    h.tap(button->convertToWorldSpace({size.width / 2, size.height / 2}), 2);
+    h.step();
+    ASSERT_EQ(host->galleryPaths.size(), 1u);
+    EXPECT_FALSE(page->isDrawing());
+    EXPECT_EQ(page->getUndoCanvases().size(), 1u) << "the held stroke was committed";
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(host->galleryPaths[0]));
+    EXPECT_TRUE(pixelNear(shot, 30, 170, red)) << "and it is in the exported picture";   // y from the bottom
+    h.advance(0.7f);   // the flash ends and gives the controls back
+    h.touchUp(PictureFixture::screenPoint(50, 30), 1);   // nobody hears this finger any more
+    tapPicture(120, 120);
+    EXPECT_EQ(page->getUndoCanvases().size(), 2u) << "a new stroke starts";
+}
+
 TEST_F(DrawSceneSavingTest, ATouchOnTheSlidingHintHidesItAndStartsNoStroke) {
     ASSERT_TRUE(push());
     engine::Node* popup = page->getPermissionPopup();

@@ -1,6 +1,8 @@
 // The colouring page: building it, hit testing, the canvas stack, undo, clear, the stroke guard.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/drawing/scene/PageTestSupport.h"
@@ -11,7 +13,23 @@ namespace {
 using testing_support::pixelNear;
 using testing_support::regionNear;
 
-class DrawSceneTest : public PageTest {};
+class DrawSceneTest : public PageTest {
+protected:
+    // A committed stamp in A at (30, 30), then a second stroke in A whose finger stays down while
+    // `button` runs (the other hand on an overlay button); then that finger moves on and lifts.
+    void pressDuringAHeldStroke(const std::function<void()>& button) {
+        tapPicture(30, 30);
+        h.touchDown(PictureFixture::screenPoint(50, 50));
+        h.touchMove(PictureFixture::screenPoint(60, 50));
+        h.step();
+        ASSERT_TRUE(page->isDrawing());
+        button();
+        EXPECT_FALSE(page->isDrawing()) << "the held stroke ended with the button";
+        h.touchMove(PictureFixture::screenPoint(70, 50));
+        h.touchUp(PictureFixture::screenPoint(70, 50));
+        h.step(2);
+    }
+};
 
 TEST_F(DrawSceneTest, BuildsThePageOnThePicture) {
     ASSERT_TRUE(open());
@@ -114,6 +132,32 @@ TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
         EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
         EXPECT_FALSE(canvas->isVisible());
     }
+}
+
+TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
+    ASSERT_TRUE(open());
+    ASSERT_NO_FATAL_FAILURE(pressDuringAHeldStroke([this] { page->undoButtonPressed(); }));
+    ASSERT_EQ(page->getUndoCanvases().size(), 1u) << "the earlier stroke stays";
+    const engine::Image screen = h.readScreen();
+    EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255}));
+    EXPECT_EQ(canvasPixel(screen, 55, 50), kWhite) << "the held stroke is gone";
+    page->undoButtonPressed();
+    h.step();
+    EXPECT_EQ(canvasPixel(h.readScreen(), 30, 30), kWhite) << "and the next undo takes the earlier one";
+}
+
+TEST_F(DrawSceneTest, ClearDuringAStrokeClearsThatStrokeToo) {
+    ASSERT_TRUE(open());
+    // The delete button's second tap runs the clear.
+    ASSERT_NO_FATAL_FAILURE(pressDuringAHeldStroke([this] { page->clearButtonPressed(); }));
+    EXPECT_FALSE(page->canUndo()) << "nothing is committed after the clear";
+    const engine::Image screen = h.readScreen();
+    for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{55, 50}}) {
+        EXPECT_EQ(canvasPixel(screen, spot.x, spot.y), kWhite) << spot.x << "," << spot.y;
+    }
+    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    tapPicture(120, 120);
+    EXPECT_EQ(page->getUndoCanvases().size(), 1u) << "the page draws again";
 }
 
 TEST_F(DrawSceneTest, APreparedCanvasHoldsTheWholeRegion) {

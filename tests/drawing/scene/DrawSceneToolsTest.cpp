@@ -175,6 +175,31 @@ TEST_F(DrawSceneToolsTest, APatternShowsOnlyUnderTheStrokeInsideTheRegionAndUndo
     EXPECT_EQ(differing, 0) << "the picture looks as before the stroke";
 }
 
+TEST_F(DrawSceneToolsTest, APatternStrokeEndsAsOneWhenASecondFingerTurnsTheEraserOnMeanwhile) {
+    const engine::Color4B tileA{0, 200, 0, 255}, tileB{0, 0, 200, 255};
+    openWithTool(6);
+    fixture.writeTile(page->getToolsLayer()->getCurrentPatternFileName(), tileA, tileB);
+    ToolsLayer* tools = page->getToolsLayer();
+    engine::Node* eraser = tools->getBigButton(ToolsLayer::kEraserButtonName);
+    ASSERT_NE(eraser, nullptr);
+    const engine::Rect box = eraser->getBoundingBox();
+    const engine::Vec2 onEraser = eraser->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    h.touchDown(PictureFixture::screenPoint(30, 40), 1);
+    for (float x = 35; x <= 70; x += 5) h.touchMove(PictureFixture::screenPoint(x, 40), 1);
+    h.tap(onEraser, 2);   // the eraser goes on, and lifting this finger ends the stroke
+    ASSERT_EQ(tools->getCurrentTool(), 0);
+    h.touchUp(PictureFixture::screenPoint(70, 40), 1);
+    h.step(2);
+    EXPECT_FALSE(page->isDrawing());
+    ASSERT_EQ(page->getUndoCanvases().size(), 1u);
+    EXPECT_FALSE(page->getPatternCanvas()->isVisible()) << "the pattern canvas is put away";
+    int busy = 0;
+    for (const auto& canvas : page->getCanvasPool()) busy += canvas->getTag() != DrawScene::kFreeTag;
+    EXPECT_EQ(busy, 1) << "only the committed canvas is in use: the stroke's second canvas went back";
+    const engine::Color4B under = canvasPixel(page->getUndoCanvases().back()->newImage(), 50, 40);
+    EXPECT_TRUE(under == tileA || under == tileB) << "the committed stroke shows the pattern, not holes";
+}
+
 TEST_F(DrawSceneToolsTest, TheEraserPaintsWhiteWithTheMarkerInTheTouchedRegionOnly) {
     openWithTool(1);
     ToolsLayer* tools = page->getToolsLayer();
