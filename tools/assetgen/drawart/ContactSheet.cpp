@@ -1,9 +1,9 @@
 #include "tools/assetgen/drawart/ContactSheet.h"
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/drawart/Colours.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
 #include "tools/assetgen/drawart/OverlayMockup.h"
-#include "tools/assetgen/drawart/ParallelFor.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/PermissionPopup.h"
 #include "tools/assetgen/drawart/Rng.h"
