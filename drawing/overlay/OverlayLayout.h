@@ -4,15 +4,15 @@
 // inside their parent, origin at the parent's bottom-left corner, y up: exactly where the overlay's
 // tree puts each node. Sizes are the frames' sizes (a sprite's content size at content scale 1).
 //
-// Plain numbers and no includes, so the asset tool that draws the overlay's art can share them:
-// the art and the tree must agree on every one.
+// Plain numbers and no includes: the asset tool that draws the overlay's art includes this header
+// too, so the art and the tree agree on every number. docs/drawing-art.md repeats them.
 namespace overlay_layout {
 
 struct P {
     int x, y;
 };
 
-// The panel (tag 0): a sprite of the panel frame, anchored at its right middle (1, 0.5).
+// The panel (tag 0): a sprite of "panel/panel.png", anchored at its right middle (1, 0.5).
 constexpr int kPanelW = 264, kPanelH = 1016;
 constexpr float kPanelAnchorX = 1.0f, kPanelAnchorY = 0.5f;
 constexpr int kPanelBodyX = 12, kPanelBodyTop = 6, kPanelBodyW = 240, kPanelBodyH = 988;   // image rows from the top
@@ -29,19 +29,21 @@ constexpr P kBigButton[3] = {{132, 645}, {132, 404}, {132, 163}};
 constexpr int kBigButtonSize = 200;
 constexpr int kBigLookFrame = 232;                 // looks 100 / 101, centred on the button:
 constexpr int kBigRingOuter = 100, kBigRingInner = 86;   // a ring of these radii, open inside
-constexpr int kWellFrame = 184, kWellRadius = 90;  // the well under the icons and the swatch
+constexpr int kWellFrame = 184, kWellRadius = 90;  // "buttons big/button_well.png", under the icons
 constexpr P kBigCentre = {100, 100};               // centre inside a big button
 
 // Inside the tools button: icon placeholders 0..6 at kBigCentre; their parts are sprites at (0, 0)
 // with anchor (0.5, 0.5), kIconFrame × kIconFrame.
 constexpr int kIconFrame = 184, kIconRadius = 90;   // the tool drawn tilted, cut to a disc
 
-// Inside the palette button: the swatch (tag 0, anchor middle) at kBigCentre, its rim (its child
-// tag 0) at the swatch's centre, and the image placeholder (tag 1, an empty node) at kBigCentre.
+// Inside the palette button: the swatch (tag 0, "palette/swatch_big.png", anchor middle) at
+// kBigCentre, its rim (its child tag 0, "palette/swatch_big_rim.png") at the swatch's centre
+// (kBigSwatchFrame / 2, kBigSwatchFrame / 2), and the image placeholder (tag 1, an empty node) at
+// kBigCentre.
 constexpr int kBigSwatchFrame = 136, kBigSwatchRadius = 66, kBigRimWidth = 6;
 
-// Tools popup (tag 9988): a sprite anchored at (1, 0.5) at kToolsPopupPos in the panel; its right
-// edge slides under the panel, which draws over it.
+// Tools popup (tag 9988): sprite "popups/popup_tools.png" anchored at (1, 0.5) at kToolsPopupPos
+// in the panel; its right 24 pixels slide under the panel, which draws over it.
 constexpr int kToolsPopupW = 820, kToolsPopupH = 420;
 constexpr P kToolsPopupPos = {44, 645};
 constexpr float kPopupAnchorX = 1.0f, kPopupAnchorY = 0.5f;   // both popups
@@ -51,17 +53,18 @@ constexpr P kToolSlot(int i) { return {86 + 104 * i, 48}; }
 // kToolFrameW × kToolFrameH; the tool's foot is the placeholder's point.
 constexpr int kToolFrameW = 100, kToolFrameH = 300;
 constexpr P kToolPartPos = {0, 150};
-// The tray front (tag 11999, anchor middle), over the tools' feet.
+// The tray front (tag 11999, "popups/popup_tools_front.png", anchor middle), over the tools' feet.
 constexpr P kToolsFrontPos = {398, 86};
 constexpr int kToolsFrontW = 780, kToolsFrontH = 124;
 
-// Palette popup (tag 9977): a sprite anchored at (1, 0.5) at kPalettePopupPos in the panel.
+// Palette popup (tag 9977): sprite "popups/popup_palette.png" anchored at (1, 0.5) at
+// kPalettePopupPos in the panel.
 constexpr int kPalettePopupW = 820, kPalettePopupH = 800;
 constexpr P kPalettePopupPos = {44, 404};
 // Swatch i (row i / 7 from the top, column i % 7): its centre inside the palette popup.
 constexpr P kSwatch(int i) { return {98 + 100 * (i % 7), 709 - 100 * (i / 7)}; }
 constexpr int kSwatchFrame = 88, kSwatchRadius = 42, kRimWidth = 5;
-constexpr int kPickerFrame = 120;   // the colour picker, anchor middle, at the chosen swatch
+constexpr int kPickerFrame = 120;   // "palette/color_picker.png", anchor middle, at the chosen swatch
 
 // Art-image coordinates (y down) of a node position inside a parent of height h.
 constexpr int imageY(int nodeY, int parentH) { return parentH - nodeY; }

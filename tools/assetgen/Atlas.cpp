@@ -97,21 +97,32 @@ bool buildAtlas(const std::vector<AtlasFrame>& frames, const std::string& textur
         }
     }
 
+    std::vector<AtlasPlace> places;
+    places.reserve(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const AtlasFrame& f = frames[i];
+        places.push_back({f.name, packed.places[i], f.trimX, f.trimY, f.sourceWidth, f.sourceHeight});
+    }
+    out.plist = atlasPlist(places, textureFileName, packed.width, packed.height);
+    return true;
+}
+
+std::string atlasPlist(const std::vector<AtlasPlace>& places, const std::string& textureFileName,
+                       int width, int height) {
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
     s += "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const AtlasFrame& f = frames[i];
-        const PixelRect& r = packed.places[i];
-        const double ox = f.trimX + f.image.width / 2.0 - f.sourceWidth / 2.0;
-        const double oy = f.sourceHeight / 2.0 - (f.trimY + f.image.height / 2.0);
+    for (const AtlasPlace& f : places) {
+        const PixelRect& r = f.frame;
+        const double ox = f.trimX + r.width / 2.0 - f.sourceWidth / 2.0;
+        const double oy = f.sourceHeight / 2.0 - (f.trimY + r.height / 2.0);
         s += "        <key>" + escapeXml(f.name) + "</key>\n        <dict>\n";
         s += "            <key>frame</key>\n            <string>" + rectString(r.x, r.y, r.width, r.height) + "</string>\n";
         s += "            <key>offset</key>\n            <string>{" + number(ox) + "," + number(oy) + "}</string>\n";
         s += "            <key>rotated</key>\n            <false/>\n";
         s += "            <key>sourceColorRect</key>\n            <string>" +
-             rectString(f.trimX, f.trimY, f.image.width, f.image.height) + "</string>\n";
+             rectString(f.trimX, f.trimY, r.width, r.height) + "</string>\n";
         s += "            <key>sourceSize</key>\n            <string>{" + number(f.sourceWidth) + "," +
              number(f.sourceHeight) + "}</string>\n";
         s += "        </dict>\n";
@@ -119,10 +130,9 @@ bool buildAtlas(const std::vector<AtlasFrame>& frames, const std::string& textur
     s += "    </dict>\n    <key>metadata</key>\n    <dict>\n";
     s += "        <key>format</key>\n        <integer>2</integer>\n";
     s += "        <key>textureFileName</key>\n        <string>" + escapeXml(textureFileName) + "</string>\n";
-    s += "        <key>size</key>\n        <string>{" + number(packed.width) + "," + number(packed.height) + "}</string>\n";
+    s += "        <key>size</key>\n        <string>{" + number(width) + "," + number(height) + "}</string>\n";
     s += "    </dict>\n</dict>\n</plist>\n";
-    out.plist = std::move(s);
-    return true;
+    return s;
 }
 
 AtlasFrame trimmedFrame(const std::string& name, const RgbaImage& image) {

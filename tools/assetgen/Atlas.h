@@ -36,6 +36,21 @@ struct AtlasFile {
 bool buildAtlas(const std::vector<AtlasFrame>& frames, const std::string& textureFileName,
                 const AtlasOptions& options, AtlasFile& out, std::string& error);
 
+// Where one frame's trimmed pixels lie: in the texture, and inside the untrimmed image.
+struct AtlasPlace {
+    std::string name;
+    PixelRect frame;        // in the texture, origin top-left; the trimmed pixels' size
+    int trimX = 0;          // top-left of the trimmed pixels inside the untrimmed image
+    int trimY = 0;
+    int sourceWidth = 0;    // the untrimmed image's size
+    int sourceHeight = 0;
+};
+
+// The property list naming `places` (in the given order) on a `width` × `height` texture whose
+// file, as written into metadata, is `textureFileName`.
+std::string atlasPlist(const std::vector<AtlasPlace>& places, const std::string& textureFileName,
+                       int width, int height);
+
 // A copy of `image` trimmed to its pixels with non-zero alpha, as a frame named `name`; a fully
 // transparent image keeps one transparent pixel at its top-left corner.
 AtlasFrame trimmedFrame(const std::string& name, const RgbaImage& image);

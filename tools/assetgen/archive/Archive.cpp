@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/archive/ZipBuilder.h"
 #include "tools/assetgen/sounds/GeneratorSupport.h"
 #include "tools/assetgen/sounds/SoundCatalogue.h"

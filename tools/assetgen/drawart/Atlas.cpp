@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 
 namespace assetgen::drawart {
 
@@ -56,27 +57,6 @@ int nextPow2(int v) {
     return p;
 }
 
-std::string num(double v) {
-    char buf[32];
-    if (v == std::floor(v)) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
-    else std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
@@ -113,42 +93,18 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
     out.texture = Surface(out.width, out.height);
     for (size_t i = 0; i < frames.size(); ++i) {
         const Trim& t = trims[i];
-        PackedFrame pf{frames[i].name, best[i].first, best[i].second, t.w, t.h, t.x, t.y,
-                       frames[i].image.width(), frames[i].image.height()};
+        AtlasPlace place{frames[i].name, PixelRect{best[i].first, best[i].second, t.w, t.h}, t.x, t.y,
+                         frames[i].image.width(), frames[i].image.height()};
         for (int j = 0; j < t.h; ++j) {
             const uint32_t* src = frames[i].image.row(t.y + j) + t.x;
-            uint32_t* dst = out.texture.row(pf.y + j) + pf.x;
+            uint32_t* dst = out.texture.row(place.frame.y + j) + place.frame.x;
             std::copy(src, src + t.w, dst);
         }
-        out.frames.push_back(pf);
+        out.frames.push_back(std::move(place));
     }
     out.texture.markDirty();
-    std::sort(out.frames.begin(), out.frames.end(), [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
+    std::sort(out.frames.begin(), out.frames.end(), [](const AtlasPlace& a, const AtlasPlace& b) { return a.name < b.name; });
     return out;
-}
-
-std::string atlasPlist(const PackedAtlas& atlas, const std::string& textureFileName) {
-    std::string s;
-    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
-    s += "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (const auto& f : atlas.frames) {
-        const double ox = f.sx + f.w / 2.0 - f.sourceW / 2.0;
-        const double oy = f.sourceH / 2.0 - (f.sy + f.h / 2.0);
-        s += "        <key>" + xmlEscape(f.name) + "</key>\n        <dict>\n";
-        s += "            <key>frame</key>\n            <string>{{" + num(f.x) + "," + num(f.y) + "},{" + num(f.w) + "," + num(f.h) + "}}</string>\n";
-        s += "            <key>offset</key>\n            <string>{" + num(ox) + "," + num(oy) + "}</string>\n";
-        s += "            <key>rotated</key>\n            <false/>\n";
-        s += "            <key>sourceColorRect</key>\n            <string>{{" + num(f.sx) + "," + num(f.sy) + "},{" + num(f.w) + "," + num(f.h) + "}}</string>\n";
-        s += "            <key>sourceSize</key>\n            <string>{" + num(f.sourceW) + "," + num(f.sourceH) + "}</string>\n";
-        s += "        </dict>\n";
-    }
-    s += "    </dict>\n    <key>metadata</key>\n    <dict>\n";
-    s += "        <key>format</key>\n        <integer>2</integer>\n";
-    s += "        <key>textureFileName</key>\n        <string>" + xmlEscape(textureFileName) + "</string>\n";
-    s += "        <key>size</key>\n        <string>{" + num(atlas.width) + "," + num(atlas.height) + "}</string>\n";
-    s += "    </dict>\n</dict>\n</plist>\n";
-    return s;
 }
 
 bool writeAtlas(const BuildContext& ctx, const std::string& plistPath, const std::vector<AtlasFrame>& frames) {
@@ -161,7 +117,7 @@ bool writeAtlas(const BuildContext& ctx, const std::string& plistPath, const std
     const fs::path plist = ctx.outDir / plistPath;
     const fs::path texture = fs::path(plist).replace_extension(".png");
     return writeFileIfChanged(texture, atlas.texture.png()) &&
-           writeFileIfChanged(plist, atlasPlist(atlas, texture.filename().string()));
+           writeFileIfChanged(plist, atlasPlist(atlas.frames, texture.filename().string(), atlas.width, atlas.height));
 }
 
 }  // namespace assetgen::drawart

@@ -1,8 +1,9 @@
 #pragma once
-// Packs named images into one texture and writes the sprite-frame atlas (docs/atlas-format.md):
-// frames trimmed to their opaque pixels, never rotated, 2 pixels apart, on a texture whose sides
-// are powers of two no larger than kMaxAtlasSide. Packing is deterministic (frames sorted by
-// height, width and name).
+// Packs named images into one texture and writes the sprite-frame atlas (docs/atlas-format.md;
+// the property list comes from the asset tool's atlasPlist): frames trimmed to their opaque
+// pixels, never rotated, 2 pixels apart, on a texture whose sides are powers of two no larger than
+// kMaxAtlasSide. Packing is deterministic (frames sorted by height, width and name).
+#include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/drawart/Surface.h"
 
@@ -18,25 +19,14 @@ struct AtlasFrame {
     Surface image;     // the untrimmed image
 };
 
-struct PackedFrame {
-    std::string name;
-    int x = 0, y = 0, w = 0, h = 0;   // place in the texture (trimmed size)
-    int sx = 0, sy = 0;               // trimmed rectangle's origin inside the untrimmed image
-    int sourceW = 0, sourceH = 0;     // untrimmed size
-};
-
 struct PackedAtlas {
     int width = 0, height = 0;
-    std::vector<PackedFrame> frames;  // in name order
+    std::vector<AtlasPlace> frames;   // in name order
     Surface texture;
 };
 
 // Packs the frames; an empty texture (width 0) when they do not fit kMaxAtlasSide².
 PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames);
-
-// The property list text of a packed atlas whose texture file is `textureFileName` (relative to
-// the plist's folder).
-std::string atlasPlist(const PackedAtlas& atlas, const std::string& textureFileName);
 
 // Packs and writes "<plistPath>" and the texture next to it (same name, ".png"). plistPath is
 // relative to ctx.outDir, e.g. "drawing/tools-layer.plist". False (with a message) on failure.

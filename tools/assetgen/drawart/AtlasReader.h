@@ -1,6 +1,7 @@
 #pragma once
 // Reads back a sprite-frame atlas written by writeAtlas (docs/atlas-format.md) and a PNG file, for
-// the contact sheet (which assembles the overlay from what the game will load) and the tests.
+// the contact sheet (which assembles the overlay from what the game will load) and the tests. The
+// parsing and decoding are the asset tool's own (parseAtlas, readPngFile); this adds the surfaces.
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/drawart/Surface.h"
 

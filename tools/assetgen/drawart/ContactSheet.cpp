@@ -1,17 +1,15 @@
 #include "tools/assetgen/drawart/ContactSheet.h"
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/drawart/Colours.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
 #include "tools/assetgen/drawart/OverlayMockup.h"
-#include "tools/assetgen/drawart/ParallelFor.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/PermissionPopup.h"
 #include "tools/assetgen/drawart/Rng.h"
 #include "tools/assetgen/drawart/Shapes.h"
 #include "tools/assetgen/drawart/Shines.h"
 #include "tools/assetgen/drawart/Stamps.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <functional>
@@ -186,36 +184,11 @@ Surface overview(const std::vector<std::pair<std::string, Surface>>& sections) {
     return s;
 }
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-void noFlush(png_structp) {}
-
 // The sheet is for people, not for the game: a quick, light compression keeps it cheap to write
 // (the tree's own files use the tool's fixed, strongest settings).
 std::string previewPng(const Surface& s) {
     const auto rgba = s.straightRgba();
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_compression_level(png, 2);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()), static_cast<png_uint_32>(s.height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * s.width() * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return encodePng(rgba.data(), s.width(), s.height(), 2);
 }
 
 }  // namespace

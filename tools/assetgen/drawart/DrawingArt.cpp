@@ -1,10 +1,10 @@
 #include "tools/assetgen/drawart/DrawingArt.h"
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/drawart/Atlas.h"
 #include "tools/assetgen/drawart/AtlasReader.h"
 #include "tools/assetgen/drawart/ContactSheet.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
-#include "tools/assetgen/drawart/ParallelFor.h"
 #include "tools/assetgen/drawart/ParticleFile.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/PermissionPopup.h"
@@ -144,8 +144,8 @@ std::vector<std::string> missingRequiredFrames(const BuildContext& ctx, bool& ok
 
 fs::path stampPath(const BuildContext& ctx) { return ctx.outDir / ".assetgen" / "drawing-art.stamp"; }
 
-// Inside drawart, so that its own helpers (parallelFor, the atlas types) hide the asset tool's
-// top-level ones of the same names.
+// Inside drawart, so that its own atlas types hide the asset tool's top-level ones of the same
+// names.
 static bool generate(const BuildContext& ctx) {
     const auto jobs = fileJobs();
     std::string stampText = "drawing art\n";

@@ -1,7 +1,7 @@
 #include "tools/assetgen/drawart/OverlayArt.h"
 
+#include "drawing/overlay/OverlayLayout.h"
 #include "tools/assetgen/drawart/Colours.h"
-#include "tools/assetgen/drawart/OverlayLayout.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/Shapes.h"
 #include "tools/assetgen/drawart/Shines.h"
@@ -16,7 +16,7 @@ namespace assetgen::drawart {
 
 namespace {
 
-using namespace layout;
+using namespace overlay_layout;
 
 const Rgb kWhite{255, 255, 255};
 const Rgb kShadow = hex(0x28406A);

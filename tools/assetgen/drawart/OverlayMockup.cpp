@@ -1,9 +1,9 @@
 #include "tools/assetgen/drawart/OverlayMockup.h"
 
+#include "drawing/overlay/OverlayLayout.h"
 #include "tools/assetgen/drawart/AtlasReader.h"
 #include "tools/assetgen/drawart/Colours.h"
 #include "tools/assetgen/drawart/OverlayArt.h"
-#include "tools/assetgen/drawart/OverlayLayout.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/Shapes.h"
 #include "tools/assetgen/drawart/Shines.h"
@@ -16,7 +16,7 @@ namespace assetgen::drawart {
 
 namespace {
 
-using namespace layout;
+using namespace overlay_layout;
 
 // The frames of every overlay atlas, looked up by name.
 class FrameBank {

@@ -5,12 +5,6 @@
 
 namespace assetgen::drawart {
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_close_path(cr);
-}
-
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -21,16 +15,6 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double ang
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_close_path(cr);
     cairo_set_matrix(cr, &m);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
 }
 
 void polygon(cairo_t* cr, const std::vector<Pt>& pts) {

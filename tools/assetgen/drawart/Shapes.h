@@ -2,6 +2,9 @@
 // Path builders on a cairo context (they add sub-paths; the caller fills or strokes). All shapes
 // of one kind are traced in the same direction, so many copies in one path fill as their union
 // under cairo's default winding rule (that is how the seamless tiles draw their wrapped copies).
+// The circle and the rounded rectangle are the asset tool's own (CairoPaths.h).
+#include "tools/assetgen/CairoPaths.h"
+
 #include <cairo.h>
 
 #include <utility>
@@ -15,9 +18,9 @@ struct Pt {
     double x = 0, y = 0;
 };
 
-void circle(cairo_t* cr, double cx, double cy, double r);
+using assetgen::circle;
+using assetgen::roundedRect;
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void polygon(cairo_t* cr, const std::vector<Pt>& pts);
 // A star of `points` tips between radii rOut and rIn; the first tip points at `angle` (radians,
 // 0 = up). With roundness > 0 the corners are rounded by that fraction of the edge.

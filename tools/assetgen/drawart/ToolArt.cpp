@@ -1,7 +1,7 @@
 #include "tools/assetgen/drawart/ToolArt.h"
 
+#include "drawing/overlay/OverlayLayout.h"
 #include "tools/assetgen/drawart/Colours.h"
-#include "tools/assetgen/drawart/OverlayLayout.h"
 #include "tools/assetgen/drawart/Patterns.h"
 #include "tools/assetgen/drawart/Shapes.h"
 #include "tools/assetgen/drawart/Shines.h"
@@ -435,16 +435,16 @@ constexpr double kIconFocus[kToolCount] = {118, 112, 112, 128, 176, 96, 110};
 template <typename F>
 Surface renderLook(int tool, bool iconLook, F draw) {
     if (!iconLook) {
-        Surface s(layout::kToolFrameW, layout::kToolFrameH);
+        Surface s(overlay_layout::kToolFrameW, overlay_layout::kToolFrameH);
         cairo_t* cr = s.cr();
-        cairo_translate(cr, layout::kToolFrameW / 2.0, 0);
+        cairo_translate(cr, overlay_layout::kToolFrameW / 2.0, 0);
         draw(cr);
         return s;
     }
-    Surface s(layout::kIconFrame, layout::kIconFrame);
+    Surface s(overlay_layout::kIconFrame, overlay_layout::kIconFrame);
     cairo_t* cr = s.cr();
-    const double c = layout::kIconFrame / 2.0;
-    circle(cr, c, c, layout::kIconRadius);
+    const double c = overlay_layout::kIconFrame / 2.0;
+    circle(cr, c, c, overlay_layout::kIconRadius);
     cairo_clip(cr);
     cairo_new_path(cr);
     cairo_translate(cr, c, c);

@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/menuart/ArtJobs.h"
 #include "tools/assetgen/sounds/GeneratorSupport.h"
 #include "tools/assetgen/strings/LanguageTable.h"

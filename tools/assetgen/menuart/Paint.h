@@ -5,6 +5,8 @@
 //
 // Surfaces are cairo ARGB32 (premultiplied, native-endian 0xAARRGGBB words) or A8 (coverage).
 // Sizes and coordinates are image pixels, origin at the top-left, y down (cairo's convention).
+#include "tools/assetgen/CairoPaths.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -65,10 +67,11 @@ private:
     cairo_t* _cr;
 };
 
-// Paths (each starts a new sub-path; fill or stroke afterwards).
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Paths (each starts a new sub-path; fill or stroke afterwards). The rounded rectangle and the
+// circle are the asset tool's own (CairoPaths.h).
+using assetgen::roundedRect;
 void capsule(cairo_t* cr, double x, double y, double w, double h);  // fully rounded ends
-void circle(cairo_t* cr, double cx, double cy, double r);
+using assetgen::circle;
 // A star of `points` tips; `roundness` (0..1) rounds the tips and the inner corners.
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotationDeg,
           double roundness = 0.0);

@@ -1,29 +1,10 @@
 #include "tools/assetgen/sounds/GeneratorSupport.h"
 
-#include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <thread>
 
 namespace assetgen {
-
-bool parallelFor(size_t count, unsigned jobs, const std::function<bool(size_t)>& body) {
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
-    auto worker = [&] {
-        for (size_t i = next++; i < count; i = next++) {
-            if (!body(i)) ok = false;
-        }
-    };
-    const size_t threads = std::min<size_t>(std::max(1u, jobs), count);
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-    return ok;
-}
 
 std::filesystem::path toolExecutable() {
     std::error_code ec;

@@ -1,19 +1,13 @@
 #pragma once
-// Helpers shared by the sound, strings, font and archive generators: a parallel loop, reading
-// whole files and list files, and the path of the running tool (its age decides whether
-// synthesised outputs are up to date).
-#include <cstddef>
+// Helpers shared by the sound, strings, font and archive generators: reading whole files and
+// list files, and the path of the running tool (its age decides whether synthesised outputs are
+// up to date). Their parallel loop is parallelFor in tools/assetgen/Parallel.h.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace assetgen {
-
-// Runs body(i) for i in [0, count) on up to `jobs` threads; true when every call returned true.
-// Every index runs even after a failure, so all problems are reported in one go.
-bool parallelFor(size_t count, unsigned jobs, const std::function<bool(size_t)>& body);
 
 // The executable running now (empty path when it cannot be found).
 std::filesystem::path toolExecutable();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/sounds/GeneratorSupport.h"
 #include "tools/assetgen/sounds/SoundCatalogue.h"
 
