@@ -174,20 +174,7 @@ void ToolsLayer::callPage(const std::function<void()>& call) {
 bool ToolsLayer::canUndo() const { return _pageCalls.canUndo && _pageCalls.canUndo(); }
 
 void ToolsLayer::initTools() {
-    std::vector<engine::Node*> placeholders;
-    for (int t : _toolOrder) placeholders.push_back(_toolsPopup->getChildByTag(t));
-    for (int t : _toolOrder) {
-        ToolsView* view = ToolsView::createToolsView(placeholders[t], true);
-        if (!view) continue;
-        _popupToolViews.push_back(view);
-        _popupToolViewsById[t] = view;
-        view->setColor(_toolPositions[t], false);
-        if (t == 0) {
-            view->selectTool(false);
-        } else {
-            view->deselectTool(false);
-        }
-    }
+    createToolViews(_toolsPopup, true, _popupToolViews, _popupToolViewsById);
     if (engine::Node* decoration = _toolsPopup->getChildByTag(kToolsPopupDecorationTag))
         decoration->setLocalZOrder(kRaisedDecorationDepth);
 }
@@ -195,18 +182,29 @@ void ToolsLayer::initTools() {
 void ToolsLayer::initToolIcons() {
     engine::Node* button = _panel->getChildByTag(kBigButtonTags[0]);
     if (!button) return;
+    createToolViews(button, false, _iconToolViews, _iconToolViewsById);
+}
+
+void ToolsLayer::createToolViews(engine::Node* parent, bool popupViews, std::vector<engine::RefPtr<ToolsView>>& views,
+                                 std::map<int, ToolsView*>& viewsById) {
     std::vector<engine::Node*> placeholders;
-    for (int t : _toolOrder) placeholders.push_back(button->getChildByTag(t));
+    for (int t : _toolOrder) placeholders.push_back(parent->getChildByTag(t));
     for (int t : _toolOrder) {
-        ToolsView* icon = ToolsView::createToolsView(placeholders[t], false);
-        if (!icon) continue;
-        _iconToolViews.push_back(icon);
-        _iconToolViewsById[t] = icon;
-        icon->setColor(_toolPositions[t], false);
-        if (t == 0) {
-            icon->showIcon(false);
+        ToolsView* view = ToolsView::createToolsView(placeholders[t], popupViews);
+        if (!view) continue;
+        views.push_back(view);
+        viewsById[t] = view;
+        view->setColor(_toolPositions[t], false);
+        // The first tool starts chosen: selected in the popup, the one icon shown on the button.
+        const bool chosen = t == 0;
+        if (popupViews && chosen) {
+            view->selectTool(false);
+        } else if (popupViews) {
+            view->deselectTool(false);
+        } else if (chosen) {
+            view->showIcon(false);
         } else {
-            icon->hideIcon(false);
+            view->hideIcon(false);
         }
     }
 }

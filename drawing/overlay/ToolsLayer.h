@@ -132,6 +132,10 @@ private:
     void initSmallButtons();
     void initTools();
     void initToolIcons();
+    // A view of each tool on its placeholder (the child of `parent` tagged with the tool's number):
+    // the popup's tools (popupViews) or the tools button's icons.
+    void createToolViews(engine::Node* parent, bool popupViews, std::vector<engine::RefPtr<ToolsView>>& views,
+                         std::map<int, ToolsView*>& viewsById);
     void initPaletteView();
     void initBigButtons();
     void initPalettePopup();

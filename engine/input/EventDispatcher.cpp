@@ -36,18 +36,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         logAt(LogLevel::Error, "EventDispatcher: listener %s ignored", listener ? "without a node" : "is null");
         return;
     }
-    if (listener->_registered) {
-        logAt(LogLevel::Error, "EventDispatcher: listener already registered; register a clone() instead");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        logAt(LogLevel::Error, "EventDispatcher: listener without callbacks ignored");
-        return;
-    }
-    Guard guard(*this);
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    insert(listener);
+    insert(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -59,6 +48,10 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         logAt(LogLevel::Error, "EventDispatcher: fixed priority 0 is reserved for the scene graph; ignored");
         return;
     }
+    insert(listener, nullptr, fixedPriority);
+}
+
+void EventDispatcher::insert(EventListener* listener, Node* node, int fixedPriority) {
     if (listener->_registered) {
         logAt(LogLevel::Error, "EventDispatcher: listener already registered; register a clone() instead");
         return;
@@ -68,12 +61,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         return;
     }
     Guard guard(*this);
-    listener->_node = nullptr;
+    listener->_node = node;
     listener->_fixedPriority = fixedPriority;
-    insert(listener);
-}
-
-void EventDispatcher::insert(EventListener* listener) {
     listener->_registered = true;
     listener->_paused = false;
     listener->_serial = ++_serial;

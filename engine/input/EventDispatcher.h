@@ -63,7 +63,9 @@ private:
     };
 
     Group& group(EventListener::Type type);
-    void insert(EventListener* listener);
+    // Registers a listener (with a node: by scene graph; without: at fixedPriority) unless it is
+    // registered already or has no callbacks, which is logged.
+    void insert(EventListener* listener, Node* node, int fixedPriority);
     void markRemoved(EventListener* listener);
     bool eligible(const EventListener* listener, bool checkVisibility) const;
     void sortGroup(Group& group, bool sceneGraphToo);

@@ -116,6 +116,18 @@ bool worthFallbackQuery(char32_t c) {
     }
 }
 
+// The installed scalable font fontconfig likes best for `pattern` (which this takes and frees), or
+// null. The caller frees the match.
+FcPattern* bestScalableMatch(FcPattern* pattern) {
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
 }  // namespace
 
 struct FontLibrary::Impl::Face {
@@ -233,12 +245,7 @@ FontFaceId FontLibrary::Impl::matchFamily(const std::string& family, int weight,
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, weight);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = bestScalableMatch(pattern);
     if (!match) return kNoFontFace;
 
     bool accepted = !exact;
@@ -318,12 +325,7 @@ FontFaceId FontLibrary::Impl::fallbackFor(char32_t cp, int weight, int* budget) 
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
     FcCharSetDestroy(chars);
     FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = bestScalableMatch(pattern);
     FontFaceId id = kNoFontFace;
     FcCharSet* have = nullptr;
     FcChar8* file = nullptr;

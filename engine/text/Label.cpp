@@ -54,19 +54,20 @@ Label* Label::create() { return createWithSystemFont("", kDefaultFamily, 12); }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                         const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-    if (!Node::init()) return false;
-    _text = text;
-    _fontSize = fontSize;
-    _dimensions = Size(positiveOrZero(dimensions.width), positiveOrZero(dimensions.height));
-    _hAlign = hAlign;
-    _vAlign = vAlign;
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    if (!initText(text, fontSize, dimensions, hAlign, vAlign)) return false;
     setTTFFont(fontFile);  // lays out
     return true;
 }
 
 bool Label::initWithSystemFont(const std::string& text, const std::string& family, float fontSize,
                                const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!initText(text, fontSize, dimensions, hAlign, vAlign)) return false;
+    setSystemFontName(family);  // lays out
+    return true;
+}
+
+bool Label::initText(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                     TextVAlignment vAlign) {
     if (!Node::init()) return false;
     _text = text;
     _fontSize = fontSize;
@@ -74,7 +75,6 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& famil
     _hAlign = hAlign;
     _vAlign = vAlign;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setSystemFontName(family);  // lays out
     return true;
 }
 

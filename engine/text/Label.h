@@ -103,6 +103,9 @@ protected:
     Label() = default;
 
 private:
+    // What both initialisers set before the font (which lays the text out).
+    bool initText(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                  TextVAlignment vAlign);
     void relayout();          // lays the text out again and updates the content size
     bool updateTexture();     // rasterises and uploads after a change; false when there is nothing
 

@@ -155,17 +155,22 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     report(TouchEventType::MOVED);
 }
 
-void Widget::onTouchEnded(Touch* touch, Event*) {
-    if (touch != _touch) return;
-    RefPtr<Widget> keep(this);
-    RefPtr<Touch> keepTouch(touch);
+bool Widget::releaseTouch(Touch* touch, TouchEventType type) {
     _touchEndPosition = touch->getLocation();
     const bool abandoned = _touchAbandoned;
     _touch = nullptr;
     _touchAbandoned = false;
-    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::ENDED, this, touch);
-    if (abandoned) return;
+    if (_propagateTouchEvents) propagateTouchEvent(type, this, touch);
+    if (abandoned) return false;
     _beganReported = false;
+    return true;
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    if (touch != _touch) return;
+    RefPtr<Widget> keep(this);
+    RefPtr<Touch> keepTouch(touch);
+    if (!releaseTouch(touch, TouchEventType::ENDED)) return;
     // Released inside, and still able to act: the widget may have been disabled or hidden meanwhile.
     bool visible = true;
     for (const Node* n = this; n; n = n->getParent()) visible = visible && n->isVisible();
@@ -183,13 +188,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     if (touch != _touch) return;
     RefPtr<Widget> keep(this);
     RefPtr<Touch> keepTouch(touch);
-    _touchEndPosition = touch->getLocation();
-    const bool abandoned = _touchAbandoned;
-    _touch = nullptr;
-    _touchAbandoned = false;
-    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::CANCELED, this, touch);
-    if (abandoned) return;
-    _beganReported = false;
+    if (!releaseTouch(touch, TouchEventType::CANCELED)) return;
     setHighlighted(false);
     report(TouchEventType::CANCELED);
 }

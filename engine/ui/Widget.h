@@ -118,6 +118,9 @@ protected:
 private:
     void registerListener();
     void updateLook();
+    // The touch is over (ended or cancelled): forgets it and passes the phase on to the parents
+    // (with propagation on). False when the touch was abandoned, so there is nothing to report.
+    bool releaseTouch(Touch* touch, TouchEventType type);
     void report(TouchEventType type);
     void reportClick();
     bool inside(const Vec2& worldPoint) const { return hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint); }

@@ -1,5 +1,7 @@
 #include "tools/assetgen/SvgRenderer.h"
 
+#include "tools/assetgen/CairoPixels.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -28,23 +30,12 @@ RgbaImage renderSvg(std::string_view svgText, int width, int height, std::string
     }
     cairo_surface_flush(surface);
 
-    // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word a pixel.
     RgbaImage out(width, height);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            uint8_t* o = out.at(x, y);
-            o[3] = static_cast<uint8_t>(a);
-            if (a == 0) continue;
-            const uint32_t channels[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-            for (int c = 0; c < 3; ++c) {
-                o[c] = static_cast<uint8_t>(a == 255 ? channels[c] : (channels[c] * 255 + a / 2) / a);
-            }
-        }
+        straightRgbaRow(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride), width,
+                        out.pixels.data() + static_cast<size_t>(y) * width * 4);
     }
     cairo_surface_destroy(surface);
     return out;

@@ -1,6 +1,7 @@
 #include "tools/assetgen/drawart/AtlasReader.h"
 
 #include "tools/assetgen/Atlas.h"
+#include "tools/assetgen/CairoPixels.h"
 #include "tools/assetgen/PngReader.h"
 #include "tools/assetgen/sounds/GeneratorSupport.h"
 
@@ -19,15 +20,7 @@ Surface loadPng(const fs::path& path) {
         return {};
     }
     Surface s(rgba.width, rgba.height);
-    for (int y = 0; y < s.height(); ++y) {
-        uint32_t* row = s.row(y);
-        for (int x = 0; x < s.width(); ++x) {
-            const uint8_t* p = rgba.at(x, y);
-            const uint32_t a = p[3];
-            const auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (mul(p[0]) << 16) | (mul(p[1]) << 8) | mul(p[2]);
-        }
-    }
+    for (int y = 0; y < s.height(); ++y) premultipliedRow(rgba.at(0, y), rgba.width, s.row(y));
     s.markDirty();
     return s;
 }

@@ -1,6 +1,5 @@
 #include "tools/assetgen/drawart/Shapes.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace assetgen::drawart {

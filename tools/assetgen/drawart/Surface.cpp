@@ -1,5 +1,6 @@
 #include "tools/assetgen/drawart/Surface.h"
 
+#include "tools/assetgen/CairoPixels.h"
 #include "tools/assetgen/Output.h"
 
 #include <algorithm>
@@ -54,22 +55,10 @@ void Surface::markDirty() { cairo_surface_mark_dirty(_surface); }
 std::vector<uint8_t> Surface::straightRgba(bool whiteColour) const {
     std::vector<uint8_t> out(static_cast<size_t>(_width) * _height * 4, 0);
     for (int y = 0; y < _height; ++y) {
-        const uint32_t* src = row(y);
         uint8_t* dst = out.data() + static_cast<size_t>(y) * _width * 4;
-        for (int x = 0; x < _width; ++x) {
-            const uint32_t p = src[x];
-            const uint32_t a = p >> 24;
-            if (whiteColour) {
-                dst[0] = dst[1] = dst[2] = 255;
-            } else if (a != 0) {
-                const auto unmul = [a](uint32_t c) { return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
-                dst[0] = unmul((p >> 16) & 0xff);
-                dst[1] = unmul((p >> 8) & 0xff);
-                dst[2] = unmul(p & 0xff);
-            }
-            dst[3] = static_cast<uint8_t>(a);
-            dst += 4;
-        }
+        straightRgbaRow(row(y), _width, dst);
+        if (whiteColour)
+            for (int x = 0; x < _width; ++x) dst[4 * x] = dst[4 * x + 1] = dst[4 * x + 2] = 255;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/assetgen/CairoPixels.h"
 #include "tools/assetgen/Output.h"
 
 namespace assetgen::menuart {
@@ -246,21 +247,7 @@ std::string encodeSurfacePng(const Surface& s) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     const unsigned char* d = s.data();
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(d + y * s.stride());
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            const unsigned a = p >> 24;
-            uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            if (a == 0) {
-                o[0] = o[1] = o[2] = o[3] = 0;
-                continue;
-            }
-            auto un = [a](unsigned c) { return static_cast<uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
-            o[0] = un((p >> 16) & 0xff);
-            o[1] = un((p >> 8) & 0xff);
-            o[2] = un(p & 0xff);
-            o[3] = static_cast<uint8_t>(a);
-        }
+        straightRgbaRow(reinterpret_cast<const uint32_t*>(d + y * s.stride()), w, &rgba[static_cast<size_t>(y) * w * 4]);
     }
     return encodePng(rgba.data(), w, h, 6);  // level 6: see encodePng (the art is shaded, not flat)
 }

@@ -1,6 +1,7 @@
 #include "tools/assetgen/pictures/ContactSheet.h"
 
 #include "tools/assetgen/Atlas.h"
+#include "tools/assetgen/CairoPixels.h"
 #include "tools/assetgen/Parallel.h"
 #include "tools/assetgen/PngReader.h"
 
@@ -135,13 +136,8 @@ cairo_surface_t* toSurface(const RgbaImage& img) {
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < img.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = img.at(x, y);
-            const uint32_t a = p[3];
-            auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
-        }
+        premultipliedRow(img.pixels.data() + static_cast<size_t>(y) * img.width * 4, img.width,
+                         reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
     }
     cairo_surface_mark_dirty(s);
     return s;

@@ -113,9 +113,8 @@ int noteNameToMidi(std::string_view name) {
 
 }  // namespace
 
-std::vector<Note> parseMelody(std::string_view text, double startBeat, float velocity) {
-    std::vector<Note> notes;
-    double beat = startBeat;
+std::vector<std::string_view> musicTokens(std::string_view text) {
+    std::vector<std::string_view> tokens;
     size_t pos = 0;
     while (pos < text.size()) {
         while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
@@ -124,7 +123,15 @@ std::vector<Note> parseMelody(std::string_view text, double startBeat, float vel
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
         const std::string_view token = text.substr(pos, end - pos);
         pos = end;
-        if (token == "|") continue;  // bar lines are for the reader only
+        if (token != "|") tokens.push_back(token);
+    }
+    return tokens;
+}
+
+std::vector<Note> parseMelody(std::string_view text, double startBeat, float velocity) {
+    std::vector<Note> notes;
+    double beat = startBeat;
+    for (const std::string_view token : musicTokens(text)) {
         const size_t slash = token.find('/');
         if (slash == std::string_view::npos) throw std::invalid_argument("missing length: " + std::string(token));
         const double beats = std::stod(std::string(token.substr(slash + 1)));

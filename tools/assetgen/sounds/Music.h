@@ -49,6 +49,10 @@ Samples renderLoop(const Score& score, double peakDbfs);
 // Keeps the first `bars` bars (notes starting later are dropped): the short fixture version.
 Score firstBars(const Score& score, int bars);
 
+// The tokens of a written-out line of music: runs of non-space characters, one after the other;
+// bar lines ("|") are for the reader only and left out.
+std::vector<std::string_view> musicTokens(std::string_view text);
+
 // "C5/1 E5/0.5 r/2 F#4/1.5": note name and octave (or r for a rest) / length in beats, one after
 // the other from `startBeat`. Returns the notes; a bad token is a programming error and throws.
 std::vector<Note> parseMelody(std::string_view text, double startBeat = 0.0, float velocity = 0.9f);

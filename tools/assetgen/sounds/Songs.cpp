@@ -1,6 +1,5 @@
 #include "tools/assetgen/sounds/Songs.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,15 +21,8 @@ std::vector<Chord> parseChords(std::string_view text) {
     static constexpr int kPitchClass[7] = {9, 11, 0, 2, 4, 5, 7};
     std::vector<Chord> chords;
     double beat = 0.0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-        if (pos >= text.size()) break;
-        size_t end = pos;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        const std::string token(text.substr(pos, end - pos));
-        pos = end;
-        if (token == "|") continue;
+    for (const std::string_view word : musicTokens(text)) {
+        const std::string token(word);  // token[token.size()] is '\0', which the checks below rely on
         const size_t slash = token.find('/');
         if (slash == std::string::npos || token[0] < 'A' || token[0] > 'G')
             throw std::invalid_argument("bad chord: " + token);
