@@ -190,6 +190,10 @@ private:
     void endStrokeWithoutTouch();   // the stroke's finger can no longer be heard: end it as if lifted
     void save();          // the body of saveButtonPressed
     float stampWidth(const std::string& path) const;
+    // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
+    // more than) `spacing` from the last stamp, between one begin and end, then flushes.
+    void stampAlongSmoothedPath(float spacing, bool beyond, const std::function<void(const engine::Vec2&)>& stamp);
+    void keepLastTwoPoints();
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
     std::vector<engine::RefPtr<Canvas>> _undoCanvases;

@@ -243,48 +243,45 @@ std::vector<engine::Vec2> DrawScene::smoothLinePoints(const std::vector<engine::
     return result;
 }
 
+void DrawScene::stampAlongSmoothedPath(float spacing, bool beyond, const std::function<void(const engine::Vec2&)>& stamp) {
+    const std::vector<engine::Vec2> smoothed = smoothLinePoints(_points);
+    _activeCanvas->begin();
+    for (const engine::Vec2& q : smoothed) {
+        const float distance = q.distance(_lastStampPoint);
+        if (beyond ? distance > spacing : distance >= spacing) stamp(q);
+    }
+    _activeCanvas->end();
+    renderDraw();
+}
+
+void DrawScene::keepLastTwoPoints() { _points.erase(_points.begin(), _points.end() - 2); }
+
 void DrawScene::drawSmoothLines() {
     if (_points.size() < 3) return;
-    const std::vector<engine::Vec2> smoothed = smoothLinePoints(_points);
     if (_activeCanvas) {
-        _activeCanvas->begin();
-        for (const engine::Vec2& q : smoothed) {
-            if (q.distance(_lastStampPoint) > kMarkerSpacing) {
-                drawSpriteOnActiveCanvas(_brushPath, _color, q, _blendFunc, 1.0f, 255);
-            }
-        }
-        _activeCanvas->end();
-        renderDraw();
+        stampAlongSmoothedPath(kMarkerSpacing, true, [this](const engine::Vec2& q) {
+            drawSpriteOnActiveCanvas(_brushPath, _color, q, _blendFunc, 1.0f, 255);
+        });
     }
-    _points.erase(_points.begin(), _points.end() - 2);
+    keepLastTwoPoints();
 }
 
 void DrawScene::continueDrawBrush(engine::Touch* touch) {
     if (!acceptPoint(_points, touch->getLocation())) return;
-    if (_points.size() < 3 || !_activeCanvas) return;
-    const std::vector<engine::Vec2> smoothed = smoothLinePoints(_points);
-    const float spacing = kBrushSpacing * stampWidth(_brushPath);
-    _activeCanvas->begin();
-    for (const engine::Vec2& q : smoothed) {
-        if (q.distance(_lastStampPoint) >= spacing) drawSpriteOnActiveCanvas(_brushPath, _color, q, _blendFunc, 1.0f, 255);
-    }
-    _activeCanvas->end();
-    renderDraw();
-    _points.erase(_points.begin(), _points.end() - 2);
+    if (_points.size() < 3 || !_activeCanvas) return;   // the points stay for the next move
+    stampAlongSmoothedPath(kBrushSpacing * stampWidth(_brushPath), false, [this](const engine::Vec2& q) {
+        drawSpriteOnActiveCanvas(_brushPath, _color, q, _blendFunc, 1.0f, 255);
+    });
+    keepLastTwoPoints();
 }
 
 void DrawScene::continueDrawSpray(engine::Touch* touch) {
     if (!acceptPoint(_points, touch->getLocation())) return;
     if (_points.size() < 3 || !_activeCanvas) return;
-    const std::vector<engine::Vec2> smoothed = smoothLinePoints(_points);
-    const float spacing = kSprayStepSpacing * stampWidth(_brushPath);
-    _activeCanvas->begin();
-    for (const engine::Vec2& q : smoothed) {
-        if (q.distance(_lastStampPoint) >= spacing) drawSprayOnActiveCanvas(q, 1 + static_cast<int>(getRandomUInt32() & 1u));
-    }
-    _activeCanvas->end();
-    renderDraw();
-    _points.erase(_points.begin(), _points.end() - 2);
+    stampAlongSmoothedPath(kSprayStepSpacing * stampWidth(_brushPath), false, [this](const engine::Vec2& q) {
+        drawSprayOnActiveCanvas(q, 1 + static_cast<int>(getRandomUInt32() & 1u));   // one or two dots
+    });
+    keepLastTwoPoints();
 }
 
 // --- ending ------------------------------------------------------------------------------------
