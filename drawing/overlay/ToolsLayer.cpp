@@ -355,37 +355,33 @@ ToolsView* ToolsLayer::getIconToolView(int tool) const {
 
 // --- touches -------------------------------------------------------------------------------------
 
+void ToolsLayer::togglePopupButton(engine::Node* button, void (ToolsLayer::*setPopupVisible)(bool, bool),
+                                   const char* openSound) {
+    if (isBigButtonPressed(button)) {   // a second tap closes its popup
+        (this->*setPopupVisible)(false, true);
+        _touchInProgress = false;
+        releaseAllButtons();
+        playEffect(kClickColorSound);
+        return;
+    }
+    releaseAllButtons();
+    releaseEraser();
+    setBigButtonPressed(button, true);
+    (this->*setPopupVisible)(true, true);
+    if (openSound) {
+        playEffect(openSound);
+    } else {
+        SoundManager::playButtonClick();
+    }
+}
+
 void ToolsLayer::touchBegan(const engine::Vec2& point) {
     _touchInProgress = true;
     const std::string name = getTouchedButton(point);
     if (name == kToolsButtonName) {
-        engine::Node* button = getBigButton(kToolsButtonName);
-        if (isBigButtonPressed(button)) {
-            setToolsPopupVisible(false, true);
-            _touchInProgress = false;
-            releaseAllButtons();
-            playEffect(kClickColorSound);
-        } else {
-            releaseAllButtons();
-            releaseEraser();
-            setBigButtonPressed(button, true);
-            setToolsPopupVisible(true, true);
-            SoundManager::playButtonClick();
-        }
+        togglePopupButton(getBigButton(kToolsButtonName), &ToolsLayer::setToolsPopupVisible, nullptr);
     } else if (name == kPaletteButtonName) {
-        engine::Node* button = getBigButton(kPaletteButtonName);
-        if (isBigButtonPressed(button)) {
-            setPalettePopupVisible(false, true);
-            _touchInProgress = false;
-            releaseAllButtons();
-            playEffect(kClickColorSound);
-        } else {
-            releaseAllButtons();
-            releaseEraser();
-            setBigButtonPressed(button, true);
-            setPalettePopupVisible(true, true);
-            playEffect(kColorSelectSound);
-        }
+        togglePopupButton(getBigButton(kPaletteButtonName), &ToolsLayer::setPalettePopupVisible, kColorSelectSound);
     } else if (name == kEraserButtonName) {
         engine::Node* button = getBigButton(kEraserButtonName);
         if (isBigButtonPressed(button)) {

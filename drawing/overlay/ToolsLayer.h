@@ -142,6 +142,9 @@ private:
     void changePaletteButtonView();
     void deleteButtonTapped();
     bool isBigButtonPressed(const engine::Node* button) const;
+    // The tools and palette buttons: press and open the popup (then `openSound`, or the button
+    // click when null), or, when pressed already, close it and release.
+    void togglePopupButton(engine::Node* button, void (ToolsLayer::*setPopupVisible)(bool, bool), const char* openSound);
     bool isEraserPressed() const;
     int currentPosition() const;
     bool canUndo() const;
