@@ -8,7 +8,7 @@
 #include "app/layout/ScreenMetrics.h"
 #include "app/locale/Locale.h"
 #include "app/sound/SoundManager.h"
-#include "drawing/scene/GameLayer.h"
+#include "app/GameLayer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 

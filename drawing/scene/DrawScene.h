@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/scene/GameLayer.h"
+#include "app/GameLayer.h"
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"

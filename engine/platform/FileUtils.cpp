@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -286,6 +288,45 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 std::vector<std::string> FileUtils::getSearchPaths() const {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     return _impl->searchPaths;
+}
+
+namespace {
+bool hasControlCharacter(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+}  // namespace
+
+bool FileUtils::isConfinedName(const std::string& name) {
+    if (name.empty() || name.size() > 1024 || name[0] == '/') return false;
+    if (name.find('\\') != std::string::npos || hasControlCharacter(name)) return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part(name.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool FileUtils::isPlainFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 128 && name[0] != '.' &&
+           name.find_first_of("/\\") == std::string::npos && !hasControlCharacter(name);
+}
+
+std::string FileUtils::joinConfined(const std::string& folder, const std::string& name) {
+    if (!isConfinedName(name)) {
+        logAt(LogLevel::Warning, "FileUtils: refused the name \"%s\": it would leave %s", name.c_str(),
+              folder.empty() ? "its folder" : folder.c_str());
+        return {};
+    }
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

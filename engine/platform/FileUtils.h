@@ -62,6 +62,18 @@ public:
     // Entries of a directory as full paths, sorted; directories end with '/'. Empty when missing.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
 
+    // --- names from outside (asset files, archives, downloads, host messages) ---
+    // A relative name that stays inside the folder it is joined to: not empty, at most 1024 bytes,
+    // no leading '/', no drive letter ("C:"), no backslash, no control character, and no empty, "."
+    // or ".." component. Subfolders ("a/b.png") are fine.
+    static bool isConfinedName(const std::string& name);
+    // One plain file name: not empty, at most 128 bytes, no '/' or '\\', no leading '.', no control
+    // character.
+    static bool isPlainFileName(const std::string& name);
+    // `folder` (with one '/' added when missing) followed by `name` when isConfinedName(name), else
+    // "" and a log line naming both. The one join for every name read from outside.
+    static std::string joinConfined(const std::string& folder, const std::string& name);
+
     // --- writable directory ---
     // Default $XDG_DATA_HOME/zanzo-drawing/ (an absolute XDG_DATA_HOME only), else
     // ~/.local/share/zanzo-drawing/. Created (mode 0700) on first use; always ends with '/'.

@@ -4,7 +4,7 @@
 // createScene (the desktop program's `--start debug-gallery`, or `--start picture PACK LEVEL`).
 #include <vector>
 
-#include "drawing/scene/GameLayer.h"
+#include "app/GameLayer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/BuildSettings.h"
-#include "drawing/scene/GameLayer.h"
+#include "app/GameLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
 #include "engine/platform/FileUtils.h"

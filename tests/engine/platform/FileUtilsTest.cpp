@@ -322,3 +322,40 @@ TEST_F(FileUtilsTest, UsableFromManyThreadsAtOnce) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
+
+TEST(FileUtilsNames, OutsideNamesStayInsideTheirFolder) {
+    struct Case {
+        std::string name;
+        bool confined;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"icon.png", true, true},
+        {"pages/page1.png", true, false},
+        {"a.b-c_d 1.png", true, true},
+        {"", false, false},
+        {"../x.png", false, false},
+        {"a/../../x.png", false, false},
+        {"a/./b.png", false, false},
+        {"a//b.png", false, false},
+        {"a/", false, false},
+        {"/etc/passwd", false, false},
+        {"a\\b", false, false},
+        {"C:x", false, true},
+        {".hidden", true, false},
+        {"..", false, false},
+        {std::string("a\nb"), false, false},
+        {std::string("a\0b", 3), false, false},
+        {std::string(129, 'x'), true, false},
+        {std::string(1025, 'x'), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUtils::isConfinedName(c.name), c.confined) << c.name;
+        EXPECT_EQ(FileUtils::isPlainFileName(c.name), c.plain) << c.name;
+    }
+    EXPECT_EQ(FileUtils::joinConfined("/assets", "a/b.png"), "/assets/a/b.png");
+    EXPECT_EQ(FileUtils::joinConfined("/assets/", "b.png"), "/assets/b.png");
+    testing_support::LogCapture log;
+    EXPECT_EQ(FileUtils::joinConfined("/assets/", "../../../x.png"), "");
+    EXPECT_TRUE(log.contains("refused the name \"../../../x.png\""));
+}

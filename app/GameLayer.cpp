@@ -1,4 +1,4 @@
-#include "drawing/scene/GameLayer.h"
+#include "app/GameLayer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
-// GameLayer: the base of the game's full-screen layers (the colouring page, the menus). It owns a
-// key listener while it is on the stage, so the back key reaches onNativeBackButtonPressed, which
-// does nothing here; and a flag for whether the layer takes touches (subclasses switch their
+// GameLayer: the base of every screen of the game (the colouring page, the gate, the menus, the
+// parents' area, the shelf). It owns a key listener while it is on the stage, so the back key
+// reaches onNativeBackButtonPressed, which does nothing here; and a flag for whether the layer takes touches (subclasses switch their
 // touch listener in setControlsEnabled).
 #include "engine/base/RefPtr.h"
 #include "engine/input/Event.h"
