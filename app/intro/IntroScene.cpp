@@ -49,7 +49,7 @@ const char* const IntroScene::kSounds[kSoundCount] = {
 engine::Scene* IntroScene::createSceneWithFactory(NextSceneFactory factory) {
     IntroScene* layer = create();
     if (!layer) return nullptr;
-    layer->_nextSceneFactory = std::move(factory);
+    layer->setNextSceneFactory(std::move(factory));
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(layer);
     return scene;
@@ -87,8 +87,8 @@ void IntroScene::onEnter() {
 
 void IntroScene::start() {
     setupScene();
-    if (!_resourceManager) _resourceManager = std::make_unique<ResourceManager>(this);
-    _resourceManager->uncompress();
+    if (!_resourceManager) _resourceManager = createResourceManager();
+    if (_resourceManager) _resourceManager->uncompress();
     scheduleOnce([this](float dt) { startIntro(dt); }, kStartDelay, kStartIntroKey);
 }
 
@@ -228,6 +228,8 @@ void IntroScene::onUncompressingFailed() {
     logAt(LogLevel::Warning, "IntroScene: unpacking failed (%d of %d); trying again", _failedRuns, kMaxFailedRuns);
     // A fresh run: a failed manager never starts again. This call comes from the old manager's
     // own result, which touches nothing of it after the delegate returns.
-    _resourceManager = std::make_unique<ResourceManager>(this);
+    _resourceManager.reset();
     start();
 }
+
+std::unique_ptr<ResourceManager> IntroScene::createResourceManager() { return std::make_unique<ResourceManager>(this); }

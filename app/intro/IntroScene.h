@@ -27,14 +27,13 @@
 
 #include "app/resources/ResourceManager.h"
 #include "engine/base/RefPtr.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ProgressTimer.h"
 
 namespace engine {
-class LayerColor;
-class Node;
-class ProgressTimer;
 class Scene;
-class SkeletonAnimation;
 }  // namespace engine
 
 class IntroScene : public engine::Layer, public ResourceManagerDelegate {
@@ -91,6 +90,10 @@ public:
 protected:
     IntroScene() = default;
     ~IntroScene() override;
+    // The unpacking run for start(): a fresh manager for this scene. A subclass may answer null
+    // and play the manager's part itself through the delegate calls (tests).
+    virtual std::unique_ptr<ResourceManager> createResourceManager();
+    void setNextSceneFactory(NextSceneFactory factory) { _nextSceneFactory = std::move(factory); }
 
 private:
     void onAnimationEvent(const std::string& name, const std::string& value);
