@@ -46,9 +46,9 @@ engine::Scene* makeLoaderPage(const std::vector<std::string>& args) {
 
     // A button of the usual kind: a rounded plate with a white title, greyed while it waits.
     const float h = getConstantValue(0.14f);
-    engine::ui::Button* button = createEmptyButton(page, h * 3.2f, h, getScreenMiddlePosition(), Vec2::ANCHOR_MIDDLE, 1);
+    engine::ui::Button* button = createEmptyButton(page, h * 3.2f, h, getScreenPercentPosition(0.5f, 0.16f), Vec2::ANCHOR_MIDDLE, 1);
     if (!button) return scene;
-    engine::Sprite* plate = createRoundedRectSprite(kButtonColour, h * 3.2f, h, h * 0.5f);
+    engine::Sprite* plate = createRoundedRectSprite(kButtonColour, h * 3.2f, h, h * 0.3f);
     if (!plate) return scene;
     // The empty button is scaled to its area; the plate lives in its unscaled space, scaled back
     // so that it (and the indicator on it) is drawn at one to one.
