@@ -22,7 +22,7 @@ bool& startFailed() {
     return failed;
 }
 
-// Stands in for the intro until it exists: a plain white scene.
+// Stands in where no first scene is registered (a program without the menus): a plain white scene.
 Scene* createPlaceholderScene() {
     Scene* scene = Scene::create();
     if (scene) scene->addChild(engine::LayerColor::create(engine::Color4B::WHITE));
@@ -52,6 +52,8 @@ void GameApplication::run() {
             engine::logAt(engine::LogLevel::Error, "GameApplication: the start hook made no scene, using the placeholder");
             startFailed() = true;
         }
+    } else if (isStartSceneRegistered(kFirstSceneName)) {
+        scene = createStartScene(kFirstSceneName, {});
     }
     if (!scene) scene = createPlaceholderScene();
     director->runWithScene(scene);

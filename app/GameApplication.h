@@ -1,8 +1,9 @@
 #pragma once
 // GameApplication: the game's application object. Its run() appends the game's search paths
 // ("res", "fonts", "sounds", "strings", "audio"), sets the 2D projection and starts the first
-// scene: the one the start hook makes (a named start scene, app/StartScenes.h, or any factory),
-// or else a plain placeholder scene until the intro exists.
+// scene: the one the start hook makes (a named start scene, app/StartScenes.h, or any factory);
+// without a hook the game's own first scene, the start scene kFirstSceneName; without that a
+// plain placeholder scene.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ class Scene;
 class GameApplication : public ZanzoApplication {
 public:
     using StartSceneFactory = std::function<engine::Scene*()>;   // returns an autoreleased scene
+
+    // The game's own first scene, registered by the menus (they know the main menu and the
+    // shelf): the picture chooser's singleton is made, then the intro runs, followed by the main
+    // menu. What a launch without a start hook runs (Android, the desktop program's plain start).
+    static constexpr const char* kFirstSceneName = "game";
 
     // Chooses the first scene (the desktop program's --start option); an empty function, or one
     // that gives null, leaves the placeholder. Set before launch; kept for the process.

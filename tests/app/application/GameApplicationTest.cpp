@@ -191,6 +191,15 @@ TEST_F(GameApplicationTest, WithoutAStartSceneRunsThePlaceholder) {
     ASSERT_NE(director()->getRunningScene(), nullptr);
 }
 
+TEST_F(GameApplicationTest, WithoutAStartHookRunsTheGamesFirstScene) {
+    RefPtr<Scene> first = Scene::create();
+    registerStartScene(GameApplication::kFirstSceneName, "", [&](const std::vector<std::string>&) { return first.get(); });
+    GameApplication::setStartSceneFactory(nullptr);
+    launch();
+    EXPECT_EQ(director()->getRunningScene(), first.get());
+    unregisterStartScene(GameApplication::kFirstSceneName);
+}
+
 TEST_F(GameApplicationTest, ANamedStartSceneIsMadeAtLaunchFromItsArguments) {
     RefPtr<Scene> chosen = Scene::create();
     std::vector<std::string> seen;
