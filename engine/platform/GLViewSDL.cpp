@@ -1,7 +1,9 @@
 #include "engine/platform/GLViewSDL.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -49,6 +51,8 @@ GLViewSDL* GLViewSDL::create(const std::string& viewName, const Settings& settin
     }
     SDL_GL_MakeCurrent(view->_window, view->_context);
     if (SDL_GL_SetSwapInterval(1) != 0) logAt(LogLevel::Warning, "SDL: no vsync: %s", SDL_GetError());
+    view->_windowedWidth = settings.width;
+    view->_windowedHeight = settings.height;
     view->updateFrameSize();
     view->_renderer = Renderer::create(viewTargetInfo(*view, 0));
     if (!view->_renderer) {
@@ -71,7 +75,46 @@ GLViewSDL::~GLViewSDL() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool GLViewSDL::setIcon(const std::string& pngPath) {
+    Image image;
+    if (!image.initWithImageFile(pngPath)) {
+        logAt(LogLevel::Warning, "SDL: no window icon: %s cannot be read", pngPath.c_str());
+        return false;
+    }
+    image.unpremultiplyAlpha();   // the window system wants straight alpha
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.getData(), image.getWidth(), image.getHeight(), 32,
+                                                              image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logAt(LogLevel::Warning, "SDL: no window icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool GLViewSDL::isFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void GLViewSDL::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logAt(LogLevel::Warning, "SDL: cannot %s the full screen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
+    updateFrameSize();
+}
+
+void GLViewSDL::getWindowedSize(int& width, int& height) const {
+    width = _windowedWidth;
+    height = _windowedHeight;
+}
+
 void GLViewSDL::updateFrameSize() {
+    if (!isFullscreen()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        if (ww > 0 && wh > 0) _windowedWidth = ww, _windowedHeight = wh;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     if (w > 0 && h > 0 && (w != int(getFrameSize().width) || h != int(getFrameSize().height))) {
@@ -152,6 +195,7 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) handleBackKey();
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!isFullscreen());
             break;
         default: break;
     }
