@@ -53,6 +53,7 @@ GLViewSDL* GLViewSDL::create(const std::string& viewName, const Settings& settin
     if (SDL_GL_SetSwapInterval(1) != 0) logAt(LogLevel::Warning, "SDL: no vsync: %s", SDL_GetError());
     view->_windowedWidth = settings.width;
     view->_windowedHeight = settings.height;
+    view->_fullscreenAsked = settings.fullscreen;
     view->updateFrameSize();
     view->_renderer = Renderer::create(viewTargetInfo(*view, 0));
     if (!view->_renderer) {
@@ -99,8 +100,15 @@ bool GLViewSDL::isFullscreen() const {
 
 void GLViewSDL::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return;
+    // The window's size as the full screen begins is the one to come back to. Size changes that
+    // arrive while the full screen is asked for are the screen's, not the window's.
+    if (fullscreen) keepWindowedSize();
+    _fullscreenAsked = fullscreen;
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         logAt(LogLevel::Warning, "SDL: cannot %s the full screen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
+    // Back in a window, at the size it had (not every window manager restores it).
+    if (!fullscreen && _windowedWidth > 0 && _windowedHeight > 0)
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
     updateFrameSize();
 }
 
@@ -109,12 +117,13 @@ void GLViewSDL::getWindowedSize(int& width, int& height) const {
     height = _windowedHeight;
 }
 
+void GLViewSDL::keepWindowedSize() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (ww > 0 && wh > 0) _windowedWidth = ww, _windowedHeight = wh;
+}
+
 void GLViewSDL::updateFrameSize() {
-    if (!isFullscreen()) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(_window, &ww, &wh);
-        if (ww > 0 && wh > 0) _windowedWidth = ww, _windowedHeight = wh;
-    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     if (w > 0 && h > 0 && (w != int(getFrameSize().width) || h != int(getFrameSize().height))) {
@@ -150,7 +159,10 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
         case SDL_QUIT: _shouldClose = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (!_fullscreenAsked && !isFullscreen()) keepWindowedSize();
+                    updateFrameSize();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelAllTouches();

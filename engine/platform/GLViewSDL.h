@@ -53,6 +53,7 @@ public:
 private:
     GLViewSDL() = default;
     void updateFrameSize();
+    void keepWindowedSize();
     void handleEvent(const SDL_Event& event);
     void touch(void (GLView::*handler)(int, const intptr_t[], const float[], const float[]), intptr_t id, float x,
                float y);
@@ -63,7 +64,8 @@ private:
     bool _shouldClose = false;
     bool _mouseDown = false;
     bool _visible = true;
-    int _windowedWidth = 0, _windowedHeight = 0;
+    int _windowedWidth = 0, _windowedHeight = 0;   // screen units
+    bool _fullscreenAsked = false;
     std::function<void(bool)> _visibilityHandler;
 };
 
