@@ -146,22 +146,27 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
 
 using desktop_testing::runProgram;
 
-TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheDebugGalleryAndWritesItsScreenshot) {
+TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheIntroAndWritesItsScreenshots) {
     RenderScratchDir dir;
     std::filesystem::create_directories(dir.file("no-assets"));
-    std::ofstream(dir.file("shot.script")) << "# take a picture of the first scene\n"
+    std::ofstream(dir.file("shot.script")) << "# take a picture of the first scene and of the one after it\n"
                                            << "wait 0.1\n"
-                                           << "shot " << dir.file("shot.png") << "\n";
-    // No --start: the debug gallery, whose orange page needs nothing from the asset tree.
+                                           << "shot " << dir.file("intro.png") << "\n"
+                                           << "wait 2.0\n"
+                                           << "shot " << dir.file("next.png") << "\n";
+    // No --start: the intro. Without an asset tree it has no logo and nothing to unpack, so its
+    // white page fades into the debug gallery, whose orange page needs nothing from the tree.
     ASSERT_EQ(runProgram({"--headless", "--size", "120x80", "--assets", dir.file("no-assets"), "--data-dir",
                           dir.file("data"), "--script", dir.file("shot.script")}),
               0);
-    Image shot;
-    ASSERT_TRUE(shot.initWithImageFile(dir.file("shot.png")));
-    EXPECT_EQ(shot.getWidth(), 120);
-    EXPECT_EQ(shot.getHeight(), 80);
-    EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 160, 40, 255}, 2));
-    EXPECT_TRUE(pixelNear(shot, 110, 40, {255, 160, 40, 255}, 2));
+    Image intro, next;
+    ASSERT_TRUE(intro.initWithImageFile(dir.file("intro.png")));
+    EXPECT_EQ(intro.getWidth(), 120);
+    EXPECT_EQ(intro.getHeight(), 80);
+    EXPECT_TRUE(pixelNear(intro, 60, 10, {255, 255, 255, 255}, 2));
+    ASSERT_TRUE(next.initWithImageFile(dir.file("next.png")));
+    EXPECT_TRUE(pixelNear(next, 60, 10, {255, 160, 40, 255}, 2));
+    EXPECT_TRUE(pixelNear(next, 110, 40, {255, 160, 40, 255}, 2));
 }
 
 TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {
