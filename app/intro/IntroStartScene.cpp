@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/StartScenes.h"
 #include "app/intro/IntroScene.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +17,8 @@ constexpr const char* kDefaultNext = "debug-gallery";
 engine::Scene* makeIntro(const std::vector<std::string>& args) {
     std::string next = args.empty() ? kDefaultNext : args.front();
     std::vector<std::string> nextArgs(args.empty() ? args.end() : args.begin() + 1, args.end());
-    if (next == "intro" || !isStartSceneRegistered(next)) return nullptr;   // logged by the registry's caller
+    // Not the intro again, nor the game's first scene (which begins with one).
+    if (next == "intro" || next == GameApplication::kFirstSceneName || !isStartSceneRegistered(next)) return nullptr;
     return IntroScene::createSceneWithFactory(
         [next, nextArgs] { return createStartScene(next, nextArgs); });
 }
