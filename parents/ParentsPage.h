@@ -64,3 +64,8 @@ private:
     engine::RefPtr<ContentLayer> _content;
     std::vector<engine::RefPtr<BaseContainer>> _pages;
 };
+
+// The start scene "parents [PAGE]" (registered as such): the area opened on the named page ("About
+// Us" without one; the words of a name may come as separate arguments; case does not matter).
+// Null, with a log line naming the pages, for a page that does not exist.
+engine::Scene* createParentsStartScene(const std::vector<std::string>& args);

@@ -1,6 +1,5 @@
-// The start scene "parents [PAGE]": the parents' area opened directly on one of its pages ("About
-// Us" when none is named), for the desktop program and for screenshots. A page name with spaces
-// may come as one argument or as several ("Help center" or Help center); case does not matter.
+// The start scene "parents [PAGE]": the parents' area opened directly on one of its pages, for the
+// desktop program and for screenshots (see createParentsStartScene in ParentsPage.h).
 #include <string>
 #include <vector>
 
@@ -11,9 +10,7 @@
 #include "parents/ParentsPage.h"
 #include "parents/pages/ParentsEvents.h"
 
-namespace {
-
-engine::Scene* makeParentsScene(const std::vector<std::string>& args) {
+engine::Scene* createParentsStartScene(const std::vector<std::string>& args) {
     std::string asked;
     for (const std::string& word : args) asked += (asked.empty() ? "" : " ") + word;
     std::string page = ParentsEvents::kAboutUs;
@@ -39,6 +36,6 @@ engine::Scene* makeParentsScene(const std::vector<std::string>& args) {
     return scene;
 }
 
-const bool kRegistered = registerStartScene("parents", "[PAGE]", makeParentsScene);
-
+namespace {
+const bool kRegistered = registerStartScene("parents", "[PAGE]", createParentsStartScene);
 }  // namespace
