@@ -6,7 +6,6 @@
 
 namespace {
 constexpr int kKnobZ = 10;
-constexpr int kKnobShadowOpacity = 50;
 constexpr int kTrackTintTag = 1;
 constexpr int kKnobMoveTag = 2;
 }  // namespace
@@ -44,11 +43,7 @@ bool Switcher::initSwitcher(engine::Size size, engine::Size track, bool on, Even
     _knobOn = {size.width - diameter / 2 - margin, size.height / 2};
     _knobOff = {diameter / 2 + margin, size.height / 2};
     _knob = createCircle(engine::Color3B::WHITE, diameter);
-    if (_knob) {
-        createShadowForSprite(_knob.get(), engine::Vec2::ZERO, kKnobShadowOpacity);   // lifts it off the track
-    } else {
-        _knob = engine::Sprite::create();
-    }
+    if (!_knob) _knob = engine::Sprite::create();
     _knob->setPosition(on ? _knobOn : _knobOff);
     addChild(_knob.get(), kKnobZ);
     return true;
