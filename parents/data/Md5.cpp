@@ -22,7 +22,7 @@ std::string finish(EVP_MD_CTX* context) {
     if (EVP_DigestFinal_ex(context, digest.data(), &length) != 1) return "";
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(2 * length);
+    text.reserve(2 * static_cast<size_t>(length));
     for (unsigned int i = 0; i < length; ++i) {
         text += kHex[digest[i] >> 4];
         text += kHex[digest[i] & 0x0f];
@@ -42,7 +42,7 @@ std::optional<std::string> md5HexOfFile(const std::string& path) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     Context context = newContext();
     if (!file || !context) return std::nullopt;
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, size_t{64} * 1024> buffer{};
     size_t got = 0;
     while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
         if (EVP_DigestUpdate(context.get(), buffer.data(), got) != 1) return std::nullopt;

@@ -228,10 +228,11 @@ void ParentsPageData::_downloadFile(const std::string& url, std::function<void()
         if (onError) onError();
         return;
     }
-    _downloader->onFileTaskSuccess = [onSuccess](const engine::net::DownloadTask&) {
+    _downloader->onFileTaskSuccess = [onSuccess = std::move(onSuccess)](const engine::net::DownloadTask&) {
         if (onSuccess) onSuccess();
     };
-    _downloader->onTaskError = [onError](const engine::net::DownloadTask&, int, int, const std::string&) {
+    _downloader->onTaskError = [onError = std::move(onError)](const engine::net::DownloadTask&, int, int,
+                                                              const std::string&) {
         if (onError) onError();
     };
     _downloader->onTaskProgress = nullptr;

@@ -54,7 +54,7 @@ struct ShopBannerData {
 class ParentsPageData {
 public:
     static constexpr const char* kIndexTag = "parentspage";
-    static constexpr int64_t kMaxDocumentBytes = 1024 * 1024;   // a larger data document is refused
+    static constexpr int64_t kMaxDocumentBytes = int64_t{1024} * 1024;   // a larger data document is refused
 
     static ParentsPageData* getInstance();   // made on first use
     static void finalize();                  // deletes it; pending downloads are cancelled
