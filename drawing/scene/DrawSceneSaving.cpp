@@ -191,7 +191,9 @@ void DrawScene::createPermissionPopup() {
         popup->setScale(1.1f * H / popup->getContentSize().width);
     _permissionPopup = popup;
     _permissionPopupShownPosition = {W / 2, 0.95f * H};
-    _permissionPopupHiddenPosition = {W / 2, H + popup->getContentSize().height * popup->getScaleY()};
+    // Just above the screen; the card's shadow reaches a little below the card, so it goes higher.
+    const float shadow = _exportHint == ExportHint::DesktopCard ? 0.02f * H : 0.0f;
+    _permissionPopupHiddenPosition = {W / 2, H + popup->getContentSize().height * popup->getScaleY() + shadow};
     hidePermissionPopup(false);
 }
 

@@ -48,12 +48,19 @@ PictureLayout pictureLayoutFor(const engine::Size& screen, const engine::Size& o
     const float area = panelBodyLeftEdge(screen);   // the width left of the panel
     const float left = layout.centre.x - layout.size.width / 2, right = layout.centre.x + layout.size.width / 2;
     const bool fits = W > H && left >= 0 && right <= area;
-    if (fits || area <= 0) return layout;
+    if (fits) return layout;
 
     layout.fitted = true;
-    layout.scale = std::min(H / outline.height, area / outline.width);
-    layout.size = {outline.width * layout.scale, outline.height * layout.scale};
-    // Whole points, so that canvases and masks meet the pixel grid as they do in landscape.
-    layout.centre = {std::floor(area / 2), std::floor(H / 2)};
+    // A small gap on either side, as the full-height place keeps one to the panel.
+    const float gap = std::floor(0.02f * std::min(W, H));
+    const float room = area - 2 * gap;
+    if (room <= 0) return layout;
+    // Whole pixels: the picture's height, and its edges on the pixel grid, so that canvases, masks
+    // and the export square meet it pixel for pixel as they do in landscape.
+    const float height = std::floor(std::min(H, room * outline.height / outline.width));
+    layout.scale = height / outline.height;
+    layout.size = {outline.width * layout.scale, height};
+    const float pictureLeft = gap + std::floor((room - layout.size.width) / 2), bottom = std::floor((H - height) / 2);
+    layout.centre = {pictureLeft + layout.size.width / 2, bottom + height / 2};
     return layout;
 }

@@ -7,7 +7,8 @@
 // ceil(0.5 W - 0.1 H) from the left edge and at mid-height (room for the tools panel on the right).
 // Any other screen (portrait, or a landscape one where the picture at full height would be cut off
 // at the left or reach under the panel's visible body): the picture is scaled to fit the area
-// left of the panel's body and centred in it.
+// left of the panel's body, less a gap of 2% of the shorter side at either end, and centred in
+// it, its edges on whole pixels.
 #include "engine/base/Math.h"
 
 struct PictureLayout {
