@@ -95,9 +95,16 @@ bool DrawScene::init() {
     // The page is alive from here until its destructor: it keeps its drawing when the program
     // goes to the background or closes, and lays itself out again on a new screen size.
     AppLifecycleHandlers handlers;
-    handlers.enteredBackground = [this] { autoSave(); };
-    handlers.willClose = [this] { autoSave(); };
+    // Only while it is on the stage: once the ok button has saved and popped it, the chooser is
+    // the screen (its drawing is saved, and the content scale factor is the menus' again).
+    handlers.enteredBackground = [this] {
+        if (isRunning()) autoSave();
+    };
+    handlers.willClose = [this] {
+        if (isRunning()) autoSave();
+    };
     handlers.screenResized = [this](const engine::Size&) {
+        if (!isRunning()) return;
         // The application computed the menus' factor for the new size; the page works at 1.0.
         ScreenManager::setDefaultScaleFactorValue(engine::Director::getInstance()->getContentScaleFactor());
         ScreenManager::setContentScaleFactor(1.0f);
