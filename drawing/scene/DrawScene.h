@@ -110,7 +110,8 @@ public:
     bool autoSave();
     // The screen's size changed: the canvases, masks and hit-test copies are built again at the new
     // size, the drawing carried over onto the picture's new place (as a saved drawing is loaded).
-    // Committed strokes are merged into the drawing first; a stroke under a finger is ended.
+    // Committed strokes are merged into the drawing first (the undo list starts over); a stroke
+    // under a finger is ended as if lifted.
     void rebuildForScreenSize();
 
     // Stroke guard and controls.
@@ -225,7 +226,7 @@ private:
     // canvas that is begun, scaled and placed so that its picture lies on this screen's picture.
     void drawScreenImageOntoPicture(engine::Sprite* image, const engine::Size& from);
     engine::Sprite* createDesktopExportCard();
-    void placePicture();   // the outline, the hit-test copies and the probe for the current screen size
+    void placePicture();   // the outline and the hit-test copies for the current screen size
     void makeCanvases();   // empty canvases of the current screen size
     float stampWidth(const std::string& path) const;
     // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
