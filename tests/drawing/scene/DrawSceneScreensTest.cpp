@@ -253,7 +253,7 @@ TEST_F(DrawSceneScreensTest, PortraitFitsThePictureBesideThePanelAndExportsAWhol
 
         // Something drawn, then exported: the square is the picture pixel for pixel over white.
         screen.fill(screen.pictureGrid(4)[4]);
-        screen.harness.advance(3.0f);   // the fill's particles are gone
+        screen.harness.advance(1.0f);   // the fill's particles are gone
         host->galleryPaths.clear();
         host->galleryAnswer = true;
         LevelManager::setCalcPopupPermissionShown(true);
