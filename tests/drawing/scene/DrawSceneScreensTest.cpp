@@ -234,7 +234,9 @@ TEST_F(DrawSceneScreensTest, ADrawingSavedOnOneScreenLiesOnItsOutlineOnOthersAnd
         }
         EXPECT_GT(checked, 100);
         EXPECT_EQ(wrong, 0);
-        if (s.saveAgain) ASSERT_TRUE(screen.page->autoSave());
+        if (s.saveAgain) {
+            ASSERT_TRUE(screen.page->autoSave());
+        }
     }
 }
 
