@@ -1,5 +1,6 @@
 #include "app/ZanzoApplication.h"
 
+#include "app/ShelfStart.h"
 #include "app/host/HostCalls.h"
 #include "app/rateus/LocalNotification.h"
 #include "app/rateus/RateUsDialogue.h"
@@ -69,6 +70,7 @@ bool ZanzoApplication::applicationDidFinishLaunching() {
     initContentScaleFactor();
     cancelNotification();
     run();
+    scheduleShelfStart();   // the cross-promotion shelf, once per process
     return true;
 }
 

@@ -30,6 +30,8 @@
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "shelf/ShelfData.h"
+#include "shelf/ShelfStart.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ const char* const kUsage =
     "                    folder demo-N in the --data-dir, or else a new folder in /tmp. Without\n"
     "                    --data-dir the demo keeps its data in data/ of its folder, so that no\n"
     "                    drawing of the player's is touched\n"
+    "  --realtime        headless: pace the fixed steps to the wall clock, so that waits give the\n"
+    "                    network and worker threads real time (the shelf's downloads)\n"
+    "  --shelf-url URL   the cross-promotion shelf service (ends in /shelf/v3/) instead of the\n"
+    "                    build's; scripts/shelf-demo serves a sample one\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
     "  --assets DIR      the asset tree (default: the build's)\n"
     "  --start NAME [ARGS...]\n"
@@ -67,7 +73,8 @@ const char* const kUsage =
 
 struct Options {
     int width = 1280, height = 720;
-    bool fullscreen = false, headless = false;
+    bool fullscreen = false, headless = false, realtime = false;
+    std::string shelfUrl;
     std::string script, dataDir, assets, demoDir;
     std::string start = kDefaultStartScene;
     std::vector<std::string> startArgs;
@@ -110,6 +117,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--demo-dir") {
             if (!value(o.demoDir)) return std::fputs("zanzo-drawing: --demo-dir takes a folder\n", stderr), 2;
             o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--shelf-url") {
+            if (!value(o.shelfUrl)) return std::fputs("zanzo-drawing: --shelf-url takes a URL\n", stderr), 2;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::fputs("zanzo-drawing: --data-dir takes a folder\n", stderr), 2;
         } else if (a == "--assets") {
@@ -238,6 +249,7 @@ int runHeadless(GameApplication& app, const Options& o, const std::string& demoF
         const std::filesystem::path full = std::filesystem::absolute(path, error);
         return view->saveFrameToFile(error ? path : full.string());
     });
+    runner.setRealtime(o.realtime);
     bool ok = false;
     if (o.demo()) {
         ok = zanzo_host::playDemo(runner, demoFolder);
@@ -325,6 +337,9 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.assets.empty()) files->setDefaultResourceRootPath(options.assets);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    // The shelf starts after launch with the store-front codes the host reports.
+    if (!options.shelfUrl.empty()) ShelfData::setServiceBaseUrl(options.shelfUrl);
+    installShelfStart();
 
     auto host = std::make_shared<DesktopHostBridge>();
     ScopedHostBridge scopedHost(host);
