@@ -65,7 +65,7 @@ struct ShelfScene::TextColumn {
     float pillText = 0, pillHeight = 0;
     Vec2 pillAnchor{0, 1};
     float pillY = 0;
-    int pillZ = 0, titleZ = 0;
+    int pillZ = 3, titleZ = 5;   // above the stripes (2) and the white area (1)
     float titleSize = 0, titleGap = 0;   // title top = pill bottom − gap
     float descriptionSize = 0, descriptionWidth = 0, descriptionGap = 0, descriptionMaxGap = 0;
     float descriptionButtonGap = 0;      // max height ends this far above the button top
@@ -114,7 +114,7 @@ void ShelfScene::_buildTextColumn(Node* band, const TextColumn& c) {
                                c.descriptionWidth, maxHeight, 0)) {
         d->setAnchorPoint({0, 1});
         d->setPosition(c.x, titleBottom - c.descriptionGap);
-        band->addChild(d);
+        band->addChild(d, c.titleZ);
         descriptionBottom = d->getBoundingBox().getMinY();
     }
     _createBigButton(band, _promoted, {c.x, descriptionBottom - c.buttonGap}, {0, 1}, c.buttonHeight);
@@ -178,7 +178,6 @@ void ShelfScene::_buildTopBand(float B, float inner) {
         default:
             c.x = 0.069f * W;
             c.pillText = 0.024f * W, c.pillHeight = 0.033f * W, c.pillAnchor = {0, 0}, c.pillY = 0.36f * W;
-            c.pillZ = 3, c.titleZ = 5;
             c.titleSize = 0.044f * W, c.titleGap = 0.02f * W;
             c.buttonY = 0.045f * W, c.buttonHeight = 0.092f * W;
             c.descriptionSize = 0.027f * W, c.descriptionWidth = W - 0.138f * W;
@@ -288,7 +287,8 @@ void ShelfScene::setLandscapeBannerLeftLayout() {
     const float Wb = (wide ? 0.34f : 0.32f) * W;
 
     // The band: fixed at the left, beside the grid.
-    engine::Layer* band = createLayer(Wb, H, this, 1, {0, 0}, {0, 0}, -1, "band");
+    // Under the grid, which is added last: the band's background strip lies behind the grid.
+    engine::Layer* band = createLayer(Wb, H, this, 0, {0, 0}, {0, 0}, -1, "band");
     float bannerBottom = 0.5f * H;
     if (engine::Sprite* banner = spriteOfWidth(_shelfData->getStoragePath(_promoted.banner), Wb / 0.96f)) {
         const Size b = banner->getBoundingBox().size;
@@ -311,7 +311,6 @@ void ShelfScene::setLandscapeBannerLeftLayout() {
     TextColumn c;
     c.x = left;
     c.pillText = 0.025f * H, c.pillHeight = 0.042f * H, c.pillY = whiteTop + (wide ? 0.03f * H : 0.0f);
-    c.pillZ = 3, c.titleZ = 3;
     c.titleSize = (wide ? 0.043f : 0.04f) * H, c.titleGap = 0.02f * H;
     c.descriptionSize = (wide ? 0.034f : 0.028f) * H, c.descriptionWidth = Wb - left - right;
     c.descriptionGap = 0.005f * H;

@@ -152,6 +152,7 @@ Label* ShelfScene::createLabel(const std::string& text, float size, const Color4
 
 Node* ShelfScene::createRoundedRectForBanner(const Size& size) {
     engine::Layer* rect = engine::Layer::create();
+    rect->setIgnoreAnchorPointForPosition(false);   // placed by its anchor, like every shelf node
     rect->setContentSize(size);
     rect->setAnchorPoint({0.5f, 0.5f});
     engine::Sprite* left = engine::Sprite::create("shelf/label_left.png");
@@ -179,6 +180,7 @@ Node* ShelfScene::createRoundedRectForBanner(const Size& size) {
 Node* ShelfScene::createBannerLabel(const std::string& text, float size, float height) {
     Label* label = createLabel(text, size, kFeaturedColour, _fontWeightRegular, true, 0, 1000000, 0);
     engine::Layer* pill = engine::Layer::create();
+    pill->setIgnoreAnchorPointForPosition(false);
     const float labelWidth = label ? label->getContentSize().width : 0;
     pill->setContentSize({labelWidth + 0.8f * height, height});
     Node* rect = createRoundedRectForBanner(pill->getContentSize());
@@ -272,7 +274,8 @@ void ShelfScene::_openApp(const ShelfApp& app, const std::string& eventType, boo
 
 Button* ShelfScene::_createBigButton(Node* parent, const ShelfApp& app, const Vec2& position, const Vec2& anchor,
                                      float height) {
-    Button* button = createButton(parent, kButtonBigNormal, kButtonBigPressed, kButtonBigNormal, position, anchor, 0);
+    // Above the band's white area and stripes, with the rest of the text column.
+    Button* button = createButton(parent, kButtonBigNormal, kButtonBigPressed, kButtonBigNormal, position, anchor, 5);
     if (!button) return nullptr;
     scaleToHeight(button, height);
     _addCaption(button, app, true);

@@ -40,17 +40,15 @@ public:
 
     bool init() override {
         if (!GameLayer::init()) return false;
-        const engine::Color4B colour = _pushShelf ? engine::Color4B::WHITE : engine::Color4B{255, 214, 102, 255};
+        const engine::Color4B colour = _pushShelf ? engine::Color4B::WHITE : engine::Color4B{132, 214, 245, 255};
         addChild(engine::LayerColor::create(colour));
         return true;
     }
 
     void onEnter() override {
         GameLayer::onEnter();
-        if (_pushShelf) {
-            engine::Director::getInstance()->getScheduler()->schedule(
-                [this](float) { pushWhenLoaded(); }, this, 0.1f, false, "ShelfStartPush");
-        }
+        engine::Director::getInstance()->getScheduler()->schedule([this](float) { actWhenLoaded(); }, this, 0.1f,
+                                                                  false, "ShelfStartPush");
     }
 
     void onExit() override {
@@ -59,11 +57,17 @@ public:
     }
 
 private:
-    void pushWhenLoaded() {
+    // Data that loads while a menu is shown leaves its badge hidden until the menu is entered
+    // again; this layer is "entered again" once the data is there.
+    void actWhenLoaded() {
         ShelfData* data = Shelf::getInstance()->getData();
         if (!data->isLoaded() || data->getApps().empty()) return;
         engine::Director::getInstance()->getScheduler()->unschedule("ShelfStartPush", this);
-        if (engine::Scene* scene = ShelfScene::createScene()) engine::Director::getInstance()->pushScene(scene);
+        if (!_pushShelf) {
+            Shelf::getInstance()->showAnimated(true, Shelf::onShelfShown);
+        } else if (engine::Scene* scene = ShelfScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
     }
 
     bool _pushShelf = false;
@@ -75,10 +79,7 @@ engine::Scene* makeStartScene(bool pushShelf) {
     if (!layer) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(layer);
-    if (!pushShelf) {
-        Shelf::getInstance()->setParentScene(scene);
-        Shelf::getInstance()->showAnimated(true, Shelf::onShelfShown);
-    }
+    if (!pushShelf) Shelf::getInstance()->setParentScene(scene);
     return scene;
 }
 

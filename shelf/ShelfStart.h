@@ -6,6 +6,6 @@
 //
 // Start scenes for the desktop program:
 //   shelf        the shelf screen over an empty layer, pushed once the shelf data is loaded
-//   shelf-badge  an empty menu-coloured layer that carries the shelf badge, which slides in once
+//   shelf-badge  an empty sky-blue layer that carries the shelf badge, which slides in once
 //                the data is loaded (as on the main menu)
 void installShelfStart();

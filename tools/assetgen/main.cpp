@@ -11,6 +11,7 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/pictures/PictureStep.h"
+#include "tools/assetgen/shelfservice/SampleShelfService.h"
 #include "tools/assetgen/sounds/Sounds.h"
 #include "tools/assetgen/strings/Strings.h"
 
@@ -40,6 +41,7 @@ constexpr Step kSteps[] = {
     {"fonts", assetgen::generateFonts, false},
     {"drawart", assetgen::generateDrawingArt, false},
     {"menuart", assetgen::generateMenuArt, true},
+    {"shelfservice", assetgen::generateSampleShelfService, true},
     {"archive", assetgen::generateArchive, false},
     {"check", assetgen::checkRequiredFiles, false},
 };
