@@ -21,6 +21,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "app/GameLayer.h"
 #include "app/host/HostBridge.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -322,5 +323,44 @@ inline std::vector<std::string> order(const ShelfData& data) {
     for (const ShelfApp& app : data.getApps()) ids.push_back(app.bundleId);
     return ids;
 }
+
+}  // namespace shelf_test
+
+namespace shelf_test {
+
+// Bytes of a file of the sample shelf service the asset tool builds beside the asset tree (real
+// PNG images, for tests that draw the badge or the screen).
+inline std::string sampleServiceFile(const std::string& name) {
+    std::ifstream in(std::string(ZANZO_TEST_ASSET_DIR) + "/../shelf-service/" + name, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+// Apps whose icons, banners and badge are real images (the sample service's, reused).
+inline nlohmann::json drawableApps(ShelfService& service, int count) {
+    static const char* const kSamples[] = {"puzzles", "piano", "farm", "stories"};
+    nlohmann::json apps = nlohmann::json::array();
+    std::lock_guard<std::mutex> lock(service.mutex);
+    service.files["badge.png"] = sampleServiceFile("badge.png");
+    for (int i = 0; i < count; ++i) {
+        const std::string sample = kSamples[i % 4];
+        nlohmann::json app = appRecord("com.zanzo.app" + std::to_string(i), 100 - 10 * i);
+        app["title"] = "App " + std::to_string(i);
+        service.files[app["icon"].get<std::string>()] = sampleServiceFile("icon-" + sample + ".png");
+        service.files[app["banner"].get<std::string>()] = sampleServiceFile("banner-" + sample + ".png");
+        apps.push_back(app);
+    }
+    return apps;
+}
+
+// A plain GameLayer to carry the badge.
+class MenuLayer : public GameLayer {
+public:
+    static MenuLayer* create() {
+        auto* layer = new MenuLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
 
 }  // namespace shelf_test
