@@ -81,12 +81,12 @@ ShelfScene* ShelfScene::create() {
 }
 
 ShelfScene::LayoutKind ShelfScene::chooseLayout(float width, float height) {
-    if (width > height) {
-        const float ratio = width / height;
-        return double(ratio) < 1.51 ? LayoutKind::BannerTop : LayoutKind::BannerLeft;
-    }
-    const float ratio = height / width;
-    return double(ratio) < 1.51 ? LayoutKind::DoubleColumn : LayoutKind::SingleColumn;
+    // long / short ≥ 1.51, compared as 100 × long ≥ 151 × short: exact for whole sizes, so that a
+    // screen of exactly 1.51 proportions counts as long (a single-precision ratio would come out
+    // just below 1.51).
+    const auto atLeast151 = [](double longer, double shorter) { return 100.0 * longer >= 151.0 * shorter; };
+    if (width > height) return atLeast151(width, height) ? LayoutKind::BannerLeft : LayoutKind::BannerTop;
+    return atLeast151(height, width) ? LayoutKind::SingleColumn : LayoutKind::DoubleColumn;
 }
 
 bool ShelfScene::init() {
