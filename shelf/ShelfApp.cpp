@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "app/text/TextUtils.h"
+#include "shelf/JsonMembers.h"
 
 namespace {
 
 std::string stringMember(const rapidjson::Value& record, const char* name) {
-    const auto it = record.FindMember(name);
-    if (it == record.MemberEnd() || !it->value.IsString()) return {};
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    const rapidjson::Value* value = jsonMember(record, name);
+    if (!value || !value->IsString()) return {};
+    return std::string(value->GetString(), value->GetStringLength());
 }
 
 }  // namespace
@@ -24,11 +25,11 @@ ShelfApp::ShelfApp(const rapidjson::Value& record) {
     icon = stringMember(record, "icon");
     banner = stringMember(record, "banner");
     url = stringMember(record, "url");
-    const auto score = record.FindMember("score");
-    if (score != record.MemberEnd() && score->value.IsInt()) baseScore = score->value.GetInt();
-    const auto list = record.FindMember("countries");
-    if (list != record.MemberEnd() && list->value.IsArray()) {
-        for (const rapidjson::Value& code : list->value.GetArray()) {
+    const rapidjson::Value* score = jsonMember(record, "score");
+    if (score && score->IsInt()) baseScore = score->GetInt();
+    const rapidjson::Value* list = jsonMember(record, "countries");
+    if (list && list->IsArray()) {
+        for (const rapidjson::Value& code : list->GetArray()) {
             // Elements that are not strings are left out: they can name no country.
             if (code.IsString()) countries.push_back(toupper(std::string(code.GetString(), code.GetStringLength())));
         }

@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "shelf/FileDigest.h"
+#include "shelf/JsonMembers.h"
 #include "shelf/Shelf.h"
 
 using engine::FileUtils;
@@ -118,8 +119,8 @@ bool ShelfData::parseMetadata(const char* body, size_t size, Metadata& out) {
         return false;
     }
     auto string = [&](const char* name) -> const rapidjson::Value* {
-        const auto it = metadata.FindMember(name);
-        return it != metadata.MemberEnd() && it->value.IsString() ? &it->value : nullptr;
+        const rapidjson::Value* value = jsonMember(metadata, name);
+        return value && value->IsString() ? value : nullptr;
     };
     if (!metadata.IsObject() || !string("root") || !string("md5")) {
         engine::log("Received invalid JSON");
@@ -182,9 +183,9 @@ bool ShelfData::parseShelfList(const std::string& text, const std::string& ownBu
         document.SetObject();
         return false;
     }
-    const auto list = document.FindMember("apps");
-    if (list != document.MemberEnd() && list->value.IsArray()) {
-        for (const rapidjson::Value& record : list->value.GetArray()) {
+    const rapidjson::Value* list = jsonMember(document, "apps");
+    if (list && list->IsArray()) {
+        for (const rapidjson::Value& record : list->GetArray()) {
             ShelfApp app(record);
             if (app.bundleId == ownBundleId) continue;
             if (!app.isListedIn(country)) continue;
@@ -198,8 +199,8 @@ bool ShelfData::parseShelfList(const std::string& text, const std::string& ownBu
             apps.push_back(std::move(app));
         }
     }
-    const auto badgeMember = document.FindMember("badge");
-    if (badgeMember != document.MemberEnd() && badgeMember->value.IsString()) badge = badgeMember->value.GetString();
+    const rapidjson::Value* badgeMember = jsonMember(document, "badge");
+    if (badgeMember && badgeMember->IsString()) badge = badgeMember->GetString();
     if (!FileUtils::isPlainFileName(badge)) {
         engine::logAt(engine::LogLevel::Warning, "Shelf: the badge \"%s\" is not a plain file name", badge.c_str());
         badge.clear();
@@ -243,12 +244,10 @@ void ShelfData::_buildDownloadQueue() {
 }
 
 std::string ShelfData::_digestFor(const std::string& name) const {
-    if (!_document.IsObject()) return {};
-    const auto md5 = _document.FindMember("md5");
-    if (md5 == _document.MemberEnd() || !md5->value.IsObject()) return {};
-    const auto entry = md5->value.FindMember(name.c_str());
-    if (entry == md5->value.MemberEnd() || !entry->value.IsString()) return {};
-    return entry->value.GetString();
+    const rapidjson::Value* md5 = jsonMember(_document, "md5");
+    const rapidjson::Value* entry = md5 ? jsonMember(*md5, name.c_str()) : nullptr;
+    if (!entry || !entry->IsString()) return {};
+    return std::string(entry->GetString(), entry->GetStringLength());
 }
 
 void ShelfData::_downloadNextItem() {
