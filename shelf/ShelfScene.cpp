@@ -295,8 +295,8 @@ Button* ShelfScene::_createSmallButton(Node* parent, const ShelfApp& app, const 
     button->addTouchEventListener([this, app](engine::Ref*, engine::ui::Widget::TouchEventType type) {
         if (type == engine::ui::Widget::TouchEventType::ENDED) _openApp(app, "tap_app", false);
     });
-    // Inside the scrolling grid a drag that starts on the button scrolls the grid instead.
-    button->setSwallowTouches(false);
+    // Inside the scrolling grid, a drag that starts on the button is taken over by the grid
+    // (the scroll view follows its children's touches), so the button gets no click then.
     _smallButtons.push_back(button);
     return button;
 }
