@@ -77,7 +77,7 @@ void ShelfAnalytics::sendEvents() {
     request->setRequestData(text);
     request->setTimeoutForConnect(kTimeoutSeconds);
     request->setTimeoutForTotal(kTimeoutSeconds);
-    request->setMaxResponseSize(64 * 1024);
+    request->setMaxResponseSize(int64_t{64} * 1024);
     const uint64_t lastSentId = _eventIds.back();
     const uint64_t generation = _generation;
     request->setResponseCallback([lastSentId, generation](HttpClient*, HttpResponse* response) {
