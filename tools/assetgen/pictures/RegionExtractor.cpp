@@ -289,6 +289,7 @@ void RegionExtractor::run() {
     mergeThinSegments();
     settleColourEdges(toDraw);
     drawLines(toDraw);
+    splitCutGroups();
     assignLinePixels();
 }
 
@@ -413,7 +414,49 @@ void RegionExtractor::drawLines(const std::vector<uint8_t>& toDraw) {
         if (d2.cells[p] >= (half + 1.0) * (half + 1.0)) continue;
         const double coverage = std::clamp(half - std::sqrt(static_cast<double>(d2.cells[p])), 0.0, 1.0);
         drawn_.cells[p] = static_cast<uint8_t>(std::lround(coverage * 255.0));
-        if (drawn_.cells[p] >= rules_.lineThreshold) line_[p] = 1;
+        if (drawn_.cells[p] >= rules_.lineThreshold) {
+            line_[p] = 1;
+            segment_[p] = -1;  // goes to the nearest region with the other line pixels
+        }
+    }
+}
+
+void RegionExtractor::splitCutGroups() {
+    // A drawn line can cut a region in two (where it crosses a narrow part), and the background
+    // gathers every outer area: each part that the lines cut off, unless tiny, is a region of its own.
+    computeLabels();
+    const int n = width_ * height_;
+    std::vector<int32_t> part(n, -1);
+    std::vector<int> stack;
+    std::vector<int32_t> partArea, partLabel, partFirst;
+    for (int p = 0; p < n; ++p) {
+        if (label_[p] < 0 || part[p] >= 0) continue;
+        const int32_t id = static_cast<int32_t>(partArea.size());
+        partArea.push_back(floodFill(width_, height_, p, id, part, stack, [&](int a, int b) { return label_[b] == label_[a]; }));
+        partLabel.push_back(label_[p]);
+        partFirst.push_back(p);
+    }
+    // The largest part of each label keeps it (ties: the first in reading order).
+    std::vector<int32_t> keeper(parent_.size(), -1);
+    for (size_t i = 0; i < partArea.size(); ++i) {
+        int32_t& k = keeper[partLabel[i]];
+        if (k < 0 || partArea[i] > partArea[k]) k = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> newSegment(partArea.size(), -1);
+    for (size_t i = 0; i < partArea.size(); ++i) {
+        if (keeper[partLabel[i]] == static_cast<int32_t>(i) || partArea[i] < rules_.minArea) continue;
+        newSegment[i] = static_cast<int32_t>(parent_.size());
+        parent_.push_back(newSegment[i]);
+        segmentPaint_.push_back(segmentPaint_[partLabel[i]]);
+        groupArea_.push_back(0);
+        ++stats_.cut;
+    }
+    for (int p = 0; p < n; ++p) {
+        if (part[p] >= 0 && newSegment[part[p]] >= 0) segment_[p] = newSegment[part[p]];
+    }
+    std::fill(groupArea_.begin(), groupArea_.end(), 0);
+    for (int p = 0; p < n; ++p) {
+        if (segment_[p] >= 0) ++groupArea_[find(segment_[p])];
     }
 }
 

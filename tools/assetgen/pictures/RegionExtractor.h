@@ -25,7 +25,9 @@
 //      The edges left are large, clear colour edges (a belly patch, a disc whose line stops
 //      short): the tool draws a line along each.
 //   5. The drawn lines (drawnLineWidth wide, round ends, antialiased) count as outline from here
-//      on; drawnLines() gives them to add to the outline image.
+//      on; drawnLines() gives them to add to the outline image. Where the lines cut a region
+//      (the background included) into parts, each part of at least minArea besides the largest
+//      becomes a region of its own.
 //   6. Each pixel under the outline goes to the nearest region, so colour reaches under the line.
 // Afterwards regions can be merged on request (those the hit test cannot find) and down to the
 // region limit (smallest first). A merged region joins the neighbour it shares the longest border
@@ -54,7 +56,7 @@ struct RegionRules {
     int minArea = 900;           // pixels; see step 3
     int maxRegions = 50;         // the background included
     double gapRadius = 20.0;     // pixels; see step 1
-    int gapMinArea = 2500;       // pixels; see step 1
+    int gapMinArea = 8000;       // pixels; see step 1
     double minContrast = 20.0;   // CIE76 colour difference; see step 4
     int colourMinArea = 6000;    // pixels; see step 4
     double colourMinRadius = 20.0;  // pixels; see step 4
@@ -74,6 +76,7 @@ struct RegionStats {
     int gapsClosed = 0;    // pairs of areas kept apart by a drawn closing (step 1)
     int colourJoined = 0;  // segments joined across a colour edge (step 4)
     int colourDrawn = 0;   // pairs of segments kept apart by a line drawn on their edge (step 4)
+    int cut = 0;           // parts cut off a region by the lines, made regions of their own (step 5)
     int requested = 0;     // merged through mergeRegions
     int overLimit = 0;     // merged to respect maxRegions
 };
@@ -114,6 +117,7 @@ private:
     void mergeThinSegments();
     void settleColourEdges(std::vector<uint8_t>& toDraw);
     void drawLines(const std::vector<uint8_t>& toDraw);
+    void splitCutGroups();
     void assignLinePixels();
     // Picks the neighbour of `label` to merge into; -1 when it has none. `avoid` marks labels that
     // are themselves about to be merged.
