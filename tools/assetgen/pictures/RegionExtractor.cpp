@@ -410,9 +410,33 @@ void RegionExtractor::drawLines(const std::vector<uint8_t>& toDraw) {
     // half a pixel further: a pixel whose centre is d from the marks is d + 0.5 from the edge.
     const Grid<float> d2 = squaredDistanceToMarked(marks);
     const double half = rules_.drawnLineWidth / 2.0;
+    // The marks follow the crisp, stepped edge of the colour shapes; averaging the distance over
+    // 5 × 5 pixels smooths those steps out of the line's sides (a distance that grows evenly, as
+    // it does away from the middle of a line, stays as it is).
+    const int w = width_, h = height_;
+    const float far = static_cast<float>(half + 4.0);
+    std::vector<float> dist(d2.cells.size()), rows(d2.cells.size()), smooth(d2.cells.size());
+    for (size_t p = 0; p < dist.size(); ++p) dist[p] = std::min(far, std::sqrt(d2.cells[p]));
+    constexpr int kReach = 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -kReach; k <= kReach; ++k) sum += dist[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
+            rows[static_cast<size_t>(y) * w + x] = sum / (2 * kReach + 1);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -kReach; k <= kReach; ++k) sum += rows[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+            smooth[static_cast<size_t>(y) * w + x] = sum / (2 * kReach + 1);
+        }
+    }
     for (size_t p = 0; p < d2.cells.size(); ++p) {
-        if (d2.cells[p] >= (half + 1.0) * (half + 1.0)) continue;
-        const double coverage = std::clamp(half - std::sqrt(static_cast<double>(d2.cells[p])), 0.0, 1.0);
+        // Near the middle of a line the distance bends; the average would thin the line there.
+        const double d = dist[p] <= kReach + 1 ? dist[p] : smooth[p];
+        if (d >= half) continue;
+        const double coverage = std::clamp(half - d, 0.0, 1.0);
         drawn_.cells[p] = static_cast<uint8_t>(std::lround(coverage * 255.0));
         if (drawn_.cells[p] >= rules_.lineThreshold) {
             line_[p] = 1;
