@@ -218,10 +218,7 @@ void RegionExtractor::closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>
         }
     }
     // The gaps left lie between areas a child sees as separate: the tool draws their closing.
-    for (const auto& [pair, length] : meetings()) {
-        (void)length;
-        ++stats_.gapsClosed;
-    }
+    stats_.gapsClosed = static_cast<int>(meetings().size());
     area.assign(n, -1);
     for (int p = 0; p < n; ++p) {
         if (seed[p] >= 0) area[p] = rootOf(seed[p]);
