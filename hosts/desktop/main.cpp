@@ -30,6 +30,7 @@
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/WindowLoop.h"
 
 namespace {
 
@@ -297,16 +298,7 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         host.setRateDialogHandler(nullptr);
         return shutDown(), 2;
     }
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!view->windowShouldClose() && !director->hasEnded()) {
-        view->pollEvents();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // Real elapsed time, but never a leap of more than a quarter second after a stall.
-        const float dt = std::min(0.25f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
-        last = now;
-        director->mainLoop(dt);
-        if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
-    }
+    runWindowLoop(*view, *director);   // frames on demand, asleep while nothing changes
     // The handlers point at the window, which goes now.
     host.setAlertHandler(nullptr);
     host.setRateDialogHandler(nullptr);
