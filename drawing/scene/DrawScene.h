@@ -162,6 +162,8 @@ public:
     engine::Sprite* getOutline() const { return _outline.get(); }
     engine::Node* getPermissionPopup() const { return _permissionPopup.get(); }
     size_t getRegionCount() const { return _regionImages.size(); }
+    // The screen rectangle (whole points) that region `region`'s pixels lie in.
+    engine::Rect regionRect(int region) const;
     float getPictureScale() const { return _pictureScale; }
     float getPictureCenterX() const { return _pictureCenterX; }
     bool isDrawing() const { return _isDrawing; }
@@ -189,8 +191,6 @@ protected:
 
 private:
     void initBrushes();
-    // The screen rectangle (whole points) that region `region`'s pixels lie in.
-    engine::Rect regionRect(int region) const;
     // Shows only `rect` of the canvas (world points; the rest is known to be transparent).
     static void showOnly(Canvas* canvas, const engine::Rect& rect);
     void growMainBounds(const engine::Rect& rect);
