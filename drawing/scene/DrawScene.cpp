@@ -104,6 +104,7 @@ bool DrawScene::init() {
     auto* page = engine::LayerColor::create(engine::Color4B::WHITE, W, H);
     page->setAnchorPoint({0, 0});
     page->setPosition(0, 0);
+    page->setBlendFunc(engine::BlendFunc::DISABLE);   // opaque: written, not blended (same pixels)
     addChild(page, 0);
 
     initImages();
