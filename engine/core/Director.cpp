@@ -13,6 +13,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/ImageSaver.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -57,6 +58,7 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::teardown() {
+    ImageSaver::getInstance().waitUntilIdle();   // files being saved are complete before anything goes
     net::setMainThreadPoster(nullptr);  // the scheduler goes with this director
     _nextScene = nullptr;
     exitAndCleanUpScenes();

@@ -45,8 +45,9 @@ public:
     enum class Projection { _2D, DEFAULT = _2D };
 
     static Director* getInstance();
-    // Tears the director down (scenes exited and cleaned up, listeners removed, everything
-    // unscheduled, the pool drained); the next getInstance() makes a fresh one. For tests and shutdown.
+    // Tears the director down (saves still being written finished first, scenes exited and cleaned
+    // up, listeners removed, everything unscheduled, the pool drained); the next getInstance() makes
+    // a fresh one. For tests and shutdown.
     static void reset();
     static void purgeDirector() { reset(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSaver.h"
 #include "tests/engine/audio/SoundFixtures.h"
 
 namespace {
@@ -102,7 +103,10 @@ PictureFixture::PictureFixture() {
     files->setWritablePath(_writable.path() + "/");
 }
 
-PictureFixture::~PictureFixture() { engine::FileUtils::destroyInstance(); }
+PictureFixture::~PictureFixture() {
+    engine::ImageSaver::getInstance().waitUntilIdle();   // a save still writing uses the file utilities
+    engine::FileUtils::destroyInstance();
+}
 
 void PictureFixture::writeTile(const std::string& name, engine::Color4B a, engine::Color4B b, int size) {
     writePng(_assets.path() + "/" + name, size, size,
