@@ -26,8 +26,6 @@ const engine::Vec2 DrawScene::kFarPoint{-10000.0f, -10000.0f};
 
 namespace {
 
-// A screen-size canvas centred on the screen. Nearest filtering: canvases are copied onto each
-// other pixel for pixel, and a linear lookup would blur the edges of the regions.
 // The frame that shows only `rect` (world points, whole pixels at factor 1) of a screen canvas whose
 // bottom-left sits at the world origin: a trimmed frame keeps the canvas's size and placement.
 // Canvas rows run bottom-up and the sprites showing them are flipped, so the trimmed rectangle's
@@ -40,6 +38,8 @@ engine::RefPtr<engine::SpriteFrame> partFrame(engine::Texture2D* texture, const 
     return engine::SpriteFrame::createWithTexture(texture, px, false, offset, engine::Size(W, H));
 }
 
+// A screen-size canvas centred on the screen. Nearest filtering: canvases are copied onto each
+// other pixel for pixel, and a linear lookup would blur the edges of the regions.
 DrawScene::Canvas* makeScreenCanvas() {
     auto* canvas = DrawScene::Canvas::create(static_cast<int>(getScreenWidth(1)), static_cast<int>(getScreenHeight(1)));
     if (!canvas) return nullptr;
