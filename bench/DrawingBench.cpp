@@ -11,7 +11,8 @@
 //                      touch and every frame until its pixels are on screen (`region_share`)
 //   FillAnyRegion      the same for the background, whose rectangle is the whole screen
 //   PatternStart       the touch that starts a pattern stroke and the frame that shows it
-//   TouchToPixels      a touch delivered as the host does, to its stamp in the frame buffer; also
+//   TouchToPixels      a touch delivered as the host does, to its stamp in the frame buffer (the
+//                      frame a stroke starts in, so the goal of any page frame); also
 //                      `stamp_on_screen_same_frame` (1: the frame that handled the touch shows it),
 //                      each try on a fresh page of its own
 //   SaveLongestFrame   the longest frame from the save button to the picture chooser
@@ -342,7 +343,7 @@ void TouchToPixels(benchmark::State& state) {
         settle();
         state.ResumeTiming();
     }
-    report(state, seconds, double(state.iterations()), 1.5);
+    report(state, seconds, double(state.iterations()), 3.0);   // the frame a stroke starts in: any page frame
     state.counters["stamp_on_screen_same_frame"] = tries ? double(onScreen) / tries : 0;
 }
 BENCHMARK(TouchToPixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
