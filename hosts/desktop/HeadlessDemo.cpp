@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageSaver.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "menus/debug/DebugGallery.h"
@@ -407,6 +408,7 @@ private:
             return false;
         if (findPage()) return fail("the ok button did not leave the page");
         const std::string saved = ImageFileManager::getMainImageNameForRead(_pack, _level);
+        engine::ImageSaver::getInstance().waitFor(saved);   // the file is written off the frame
         if (!engine::FileUtils::getInstance()->isFileExist(saved)) return fail("no saved drawing at " + saved);
         return shot("saved");
     }

@@ -32,6 +32,7 @@
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/WindowLoop.h"
 #include "hosts/desktop/WindowSize.h"
 #include "shelf/ShelfData.h"
 #include "shelf/ShelfStart.h"
@@ -318,21 +319,8 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         host.setRateDialogHandler(nullptr);
         return shutDown(), 2;
     }
-    Uint64 last = SDL_GetPerformanceCounter();
-    engine::Size frame = view->getFrameSize();
-    while (!view->windowShouldClose() && !director->hasEnded()) {
-        view->pollEvents();
-        if (view->getFrameSize() != frame) {   // the window was resized
-            frame = view->getFrameSize();
-            app.applicationScreenSizeChanged();
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // Real elapsed time, but never a leap of more than a quarter second after a stall.
-        const float dt = std::min(0.25f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
-        last = now;
-        director->mainLoop(dt);
-        if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
-    }
+    // Frames on demand, asleep while nothing changes; a new window size lays the screen out again.
+    runWindowLoop(*view, *director, [&app] { app.applicationScreenSizeChanged(); });
     if (!director->hasEnded()) app.applicationWillClose();   // the window was closed: keep the drawing
     int keptWidth = 0, keptHeight = 0;
     view->getWindowedSize(keptWidth, keptHeight);
