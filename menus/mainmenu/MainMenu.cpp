@@ -200,8 +200,12 @@ float MainMenu::snapTarget(float containerX, float v, float w) {
     const float p = containerX + throwBy;
     const int pitch = static_cast<int>(w);
     const int q = pitch != 0 ? static_cast<int>(p) / pitch : 0;
-    const float low = q >= 0 ? w * q : w * q - w;
-    const float high = q >= 0 ? w * q + w : w * q;
+    // The pair of snap positions around p. Truncation puts every p within one pitch left of zero
+    // at q = 0 too, so the side is taken from p's sign: otherwise such a release would always
+    // spring back to zero, however far it went, while the same release to the right moves on.
+    const bool below = q < 0 || (q == 0 && p < 0);
+    const float low = below ? w * q - w : w * q;
+    const float high = below ? w * q : w * q + w;
     return std::fabs(p - high) < std::fabs(p - low) ? high : low;
 }
 

@@ -77,7 +77,8 @@ public:
     static ItemLook itemLook(float X, float W, float w);
     // The snap position of a release: the container x nearest to x + the throw, where the throw
     // is the velocity v (one second of motion) or, when |v| > w, a third of it but at least one
-    // pitch. A tie goes to the lower candidate.
+    // pitch. The candidates are the two multiples of w around that point (also within the first
+    // pitch left of zero); a tie goes to the lower one.
     static float snapTarget(float containerX, float v, float w);
     // The settle sound for a settle of `distance` points on a screen W wide: "mm_scroll_long"
     // beyond 0.8 W, "mm_scroll_short" beyond 0.08 W, otherwise none (null).
