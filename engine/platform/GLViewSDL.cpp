@@ -1,7 +1,9 @@
 #include "engine/platform/GLViewSDL.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -49,6 +51,9 @@ GLViewSDL* GLViewSDL::create(const std::string& viewName, const Settings& settin
     }
     SDL_GL_MakeCurrent(view->_window, view->_context);
     if (SDL_GL_SetSwapInterval(1) != 0) logAt(LogLevel::Warning, "SDL: no vsync: %s", SDL_GetError());
+    view->_windowedWidth = settings.width;
+    view->_windowedHeight = settings.height;
+    view->_fullscreenAsked = settings.fullscreen;
     view->updateFrameSize();
     view->_renderer = Renderer::create(viewTargetInfo(*view, 0));
     if (!view->_renderer) {
@@ -69,6 +74,53 @@ GLViewSDL::~GLViewSDL() {
     }
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLViewSDL::setIcon(const std::string& pngPath) {
+    Image image;
+    if (!image.initWithImageFile(pngPath)) {
+        logAt(LogLevel::Warning, "SDL: no window icon: %s cannot be read", pngPath.c_str());
+        return false;
+    }
+    image.unpremultiplyAlpha();   // the window system wants straight alpha
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.getData(), image.getWidth(), image.getHeight(), 32,
+                                                              image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logAt(LogLevel::Warning, "SDL: no window icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool GLViewSDL::isFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void GLViewSDL::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen()) return;
+    // The window's size as the full screen begins is the one to come back to. Size changes that
+    // arrive while the full screen is asked for are the screen's, not the window's.
+    if (fullscreen) keepWindowedSize();
+    _fullscreenAsked = fullscreen;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logAt(LogLevel::Warning, "SDL: cannot %s the full screen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
+    // Back in a window, at the size it had (not every window manager restores it).
+    if (!fullscreen && _windowedWidth > 0 && _windowedHeight > 0)
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+    updateFrameSize();
+}
+
+void GLViewSDL::getWindowedSize(int& width, int& height) const {
+    width = _windowedWidth;
+    height = _windowedHeight;
+}
+
+void GLViewSDL::keepWindowedSize() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (ww > 0 && wh > 0) _windowedWidth = ww, _windowedHeight = wh;
 }
 
 void GLViewSDL::updateFrameSize() {
@@ -107,7 +159,10 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
         case SDL_QUIT: _shouldClose = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (!_fullscreenAsked && !isFullscreen()) keepWindowedSize();
+                    updateFrameSize();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelAllTouches();
@@ -152,6 +207,7 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) handleBackKey();
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!isFullscreen());
             break;
         default: break;
     }

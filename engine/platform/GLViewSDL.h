@@ -5,7 +5,7 @@
 // mouse emulation is ignored, so a finger is never two touches); Esc is the back key. Closing the
 // window asks the loop to end (windowShouldClose). Minimising or hiding the window cancels the
 // touches that are down. The frame size is the drawable size in pixels (HiDPI aware); mouse and
-// finger positions are scaled to it. `create` returns an autoreleased view, or null with an
+// finger positions are scaled to it. F11 toggles between the window and the full screen. `create` returns an autoreleased view, or null with an
 // "SDL: " log line (no display, no GLES 2).
 #include <SDL.h>
 
@@ -37,6 +37,15 @@ public:
     Renderer* getRenderer() override;
 
     SDL_Window* getWindow() const { return _window; }
+    // The window's icon from a PNG file (straight RGBA, any size); false and a log line when it
+    // cannot be read. The window keeps its own copy.
+    bool setIcon(const std::string& pngPath);
+    // Between the window and the desktop's full screen (F11 does the same).
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // The last size of the window while it was not full screen, in screen units: what a later
+    // start should open at.
+    void getWindowedSize(int& width, int& height) const;
     // Called from pollEvents when the window is minimised or hidden, and when it is shown again
     // (only on a change; the host pauses and resumes the game there).
     void setVisibilityHandler(std::function<void(bool visible)> handler) { _visibilityHandler = std::move(handler); }
@@ -44,6 +53,7 @@ public:
 private:
     GLViewSDL() = default;
     void updateFrameSize();
+    void keepWindowedSize();
     void handleEvent(const SDL_Event& event);
     void touch(void (GLView::*handler)(int, const intptr_t[], const float[], const float[]), intptr_t id, float x,
                float y);
@@ -54,6 +64,8 @@ private:
     bool _shouldClose = false;
     bool _mouseDown = false;
     bool _visible = true;
+    int _windowedWidth = 0, _windowedHeight = 0;   // screen units
+    bool _fullscreenAsked = false;
     std::function<void(bool)> _visibilityHandler;
 };
 

@@ -21,15 +21,18 @@
 #include "app/host/HostBridge.h"
 #include "app/host/HostCalls.h"
 #include "app/host/desktop/DesktopHostBridge.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/platform/GLViewSDL.h"
+#include "hosts/desktop/AssetRoot.h"
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/WindowSize.h"
 
 namespace {
 
@@ -41,8 +44,9 @@ const std::vector<std::string> kDemoPicture = {"0", "0"};
 
 const char* const kUsage =
     "usage: zanzo-drawing [options]\n"
-    "  --size WxH        window or frame size in pixels (default 1280x720)\n"
-    "  --fullscreen      fill the screen (window mode)\n"
+    "  --size WxH        window or frame size in pixels (default 1280x720; the window opens at\n"
+    "                    its last size when none is given)\n"
+    "  --fullscreen      fill the screen (window mode; F11 switches at any time)\n"
     "  --headless        no window: EGL surfaceless rendering, fixed 1/60 s steps\n"
     "  --script FILE     play FILE in the headless runner (implies --headless); lines:\n"
     "                      tap X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | shot FILE.png | key back\n"
@@ -57,7 +61,8 @@ const char* const kUsage =
     "                    --data-dir the demo keeps its data in data/ of its folder, so that no\n"
     "                    drawing of the player's is touched\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
-    "  --assets DIR      the asset tree (default: the build's)\n"
+    "  --assets DIR      the asset tree (default: the installed one, PREFIX/share/zanzo-drawing\n"
+    "                    beside PREFIX/bin, else the build's)\n"
     "  --start NAME [ARGS...]\n"
     "                    open the start scene NAME first, made from the words after it up to the\n"
     "                    next option (default: main-menu); the scenes are listed below\n"
@@ -67,7 +72,7 @@ const char* const kUsage =
 
 struct Options {
     int width = 1280, height = 720;
-    bool fullscreen = false, headless = false;
+    bool fullscreen = false, headless = false, sizeGiven = false;
     std::string script, dataDir, assets, demoDir;
     std::string start = kDefaultStartScene;
     std::vector<std::string> startArgs;
@@ -100,6 +105,7 @@ int parseOptions(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "zanzo-drawing: --size takes WxH, for example 1920x1080\n");
                 return 2;
             }
+            o.sizeGiven = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--headless") {
@@ -259,11 +265,13 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
     settings.width = o.width;
     settings.height = o.height;
     settings.fullscreen = o.fullscreen;
+    if (!o.sizeGiven) zanzo_host::recallWindowSize(settings.width, settings.height);
     engine::RefPtr<engine::GLViewSDL> view = engine::GLViewSDL::create("zanzo-drawing", settings);
     if (!view) {
         std::fprintf(stderr, "zanzo-drawing: no window (try --headless)\n");
         return 1;
     }
+    view->setIcon(engine::FileUtils::getInstance()->fullPathForFilename("window-icon.png"));
     SDL_Window* window = view->getWindow();
     host.setIdleTimerHandler([](bool disabled) { disabled ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
     host.setAlertHandler([window](const std::string& text, const std::string& button) {
@@ -307,6 +315,9 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         director->mainLoop(dt);
         if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
     }
+    int keptWidth = 0, keptHeight = 0;
+    view->getWindowedSize(keptWidth, keptHeight);
+    zanzo_host::rememberWindowSize(keptWidth, keptHeight);
     // The handlers point at the window, which goes now.
     host.setAlertHandler(nullptr);
     host.setRateDialogHandler(nullptr);
@@ -323,7 +334,9 @@ int main(int argc, char** argv) {
     std::string demoFolder;
     if (options.demo() && (demoFolder = prepareDemoFolder(options)).empty()) return 1;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.assets.empty()) files->setDefaultResourceRootPath(options.assets);
+    const std::string assets = zanzo_host::chooseAssetRoot(options.assets, zanzo_host::runningExecutable());
+    if (!assets.empty()) files->setDefaultResourceRootPath(assets);
+    engine::log("Desktop: the asset tree is %s", files->getDefaultResourceRootPath().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
 
     auto host = std::make_shared<DesktopHostBridge>();

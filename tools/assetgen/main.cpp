@@ -7,6 +7,7 @@
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/archive/Archive.h"
 #include "tools/assetgen/archive/RequiredFiles.h"
+#include "tools/assetgen/desktop/DesktopIcons.h"
 #include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/menuart/MenuArt.h"
@@ -40,6 +41,7 @@ constexpr Step kSteps[] = {
     {"fonts", assetgen::generateFonts, false},
     {"drawart", assetgen::generateDrawingArt, false},
     {"menuart", assetgen::generateMenuArt, true},
+    {"desktop", assetgen::generateDesktopIcons, true},
     {"archive", assetgen::generateArchive, false},
     {"check", assetgen::checkRequiredFiles, false},
 };

@@ -7,6 +7,7 @@
 #include "tests/tools/assetgen_sounds/AudioProbe.h"
 #include "tools/assetgen/archive/Archive.h"
 #include "tools/assetgen/archive/RequiredFiles.h"
+#include "tools/assetgen/desktop/DesktopIcons.h"
 #include "tools/assetgen/drawart/DrawingArt.h"
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/menuart/MenuArt.h"
@@ -22,6 +23,7 @@ bool buildAll(const assetgen::BuildContext& ctx) {
     ok = assetgen::generateStrings(ctx) && ok;
     ok = assetgen::generateFonts(ctx) && ok;
     ok = assetgen::generateMenuArt(ctx) && ok;
+    ok = assetgen::generateDesktopIcons(ctx) && ok;
     return assetgen::generateArchive(ctx) && ok;
 }
 
