@@ -308,7 +308,7 @@ void MainMenu::setControlsEnabled(bool enabled) {
         _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
+        _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
         dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
     }
     if (_forParentsButton) {
@@ -319,6 +319,10 @@ void MainMenu::setControlsEnabled(bool enabled) {
 }
 
 bool MainMenu::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // A drag still marked here was cancelled (a cancel does nothing else): this touch is a new
+    // one, not its continuation, or the strip would jump to the old grab offset.
+    _drag.dragStarted = false;
+    _drag.pressed = false;
     _drag.touchDown(touch->getLocation());
     _container->stopAllActions();
     return true;

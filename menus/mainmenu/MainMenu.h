@@ -103,6 +103,7 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) {}   // nothing
 
     // For tests and the menus' benchmark.
     engine::Node* getContainer() const { return _container.get(); }

@@ -209,6 +209,21 @@ TEST_F(GalleryTest, ATapOpensThePictureAtScaleOneAndSavingRefreshesOnlyThatIcon)
     EXPECT_NE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kSavedIconTag), nullptr);
 }
 
+TEST_F(GalleryTest, APictureThatCannotBeOpenedLeavesTheChooserAsItWas) {
+    LevelManager::setCurrentPack(0);
+    Gallery* g = openChooser();
+    ASSERT_NE(g, nullptr);
+    engine::Scene* chooser = running();
+    engine::Sprite* slot = g->getSlot(0, 3);
+    slot->setTag(99);   // a picture the pack does not have
+    EXPECT_FALSE(g->openSlot(slot));
+    h.step(2);
+    EXPECT_EQ(running(), chooser);
+    EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), menusFactor);
+    EXPECT_TRUE(g->isControlsEnabled());
+    slot->setTag(3);
+}
+
 TEST_F(GalleryTest, TheTintChangesOnlyWhenAnotherPageBecomesTheNearest) {
     LevelManager::setCurrentPack(0);
     Gallery* g = openChooser();

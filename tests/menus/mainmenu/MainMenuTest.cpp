@@ -249,6 +249,29 @@ TEST_F(MainMenuTest, DragsSettleWithTheirSoundsAndATapBesideThePacksOnlySettles)
     EXPECT_EQ(effectsPlayed().size(), effects);
 }
 
+TEST_F(MainMenuTest, ATouchAfterACancelledDragStartsAfresh) {
+    LevelManager::setCurrentPack(0);
+    MainMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto touch = engine::makeRef<engine::Touch>();
+    touch->setTouchInfo(1, {600, 300});
+    ASSERT_TRUE(menu->onTouchBegan(touch.get(), nullptr));
+    for (float x : {580.0f, 560.0f, 540.0f}) {
+        touch->updateLocation({x, 300});
+        menu->onTouchMoved(touch.get(), nullptr);
+    }
+    menu->onTouchCancelled(touch.get(), nullptr);
+    const float left = menu->getContainer()->getPositionX();
+    EXPECT_NEAR(left, -40, 1e-3);
+    // A new finger far from the old one: its first small move does not drag the strip.
+    auto next = engine::makeRef<engine::Touch>();
+    next->setTouchInfo(2, {100, 300});
+    ASSERT_TRUE(menu->onTouchBegan(next.get(), nullptr));
+    next->updateLocation({105, 300});
+    menu->onTouchMoved(next.get(), nullptr);
+    EXPECT_NEAR(menu->getContainer()->getPositionX(), left, 1e-3);
+}
+
 TEST_F(MainMenuTest, TheForParentsButtonShowsTheGate) {
     LevelManager::setCurrentPack(0);
     MainMenu* menu = openMenu();
