@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "menus/gallery/Gallery.h"
 #include "parents/ParentalGate.h"
+#include "parents/ParentsPage.h"
 
 using engine::Vec2;
 
@@ -505,12 +506,18 @@ void MainMenu::transitionOut() {
 }
 
 // --- the parents' area and the shelf --------------------------------------------------------------
-// The parents' area (ParentsPage) and the cross-promotion shelf (Shelf) are not part of this
-// build yet; these four calls are where they plug in.
 
 void MainMenu::openParentsArea() {
-    engine::logAt(engine::LogLevel::Info, "MainMenu: the parents' area is not available yet");
+    engine::Scene* area = ParentsPage::createScene();
+    if (!area) {
+        engine::logAt(engine::LogLevel::Error, "MainMenu: the parents' area cannot be built");
+        return;
+    }
+    engine::Director::getInstance()->pushScene(area);
 }
+
+// The cross-promotion shelf (Shelf) is not part of this build yet; these three calls are where
+// it plugs in: showAnimated(true, onShelfShown), hideAnimated(true) and setEnabled.
 
 void MainMenu::showShelfBadge() {
     engine::logAt(engine::LogLevel::Debug, "MainMenu: no cross-promotion shelf to show yet");

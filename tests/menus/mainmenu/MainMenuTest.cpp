@@ -12,6 +12,7 @@
 #include "drawing/catalogue/LevelManager.h"
 #include "engine/ui/Button.h"
 #include "parents/ParentalGate.h"
+#include "parents/ParentsPage.h"
 #include "tests/menus/MenuTestSupport.h"
 
 namespace {
@@ -287,6 +288,19 @@ TEST_F(MainMenuTest, TheForParentsButtonShowsTheGate) {
     EXPECT_EQ(ParentalGate::getActiveInstance()->getParent(), menu);
     EXPECT_FALSE(menu->isControlsEnabled());
     EXPECT_EQ(timesPlayed("click"), 1);
+
+    // An adult's year of birth opens the parents' area over the menu.
+    h.advance(ParentalGate::kFlyInSeconds + 0.1f);
+    ParentalGate* gate = ParentalGate::getActiveInstance();
+    const int year = ParentalGate::currentYear() - 40;
+    for (int digit : {year / 1000, year / 100 % 10, year / 10 % 10, year % 10}) {
+        h.tap(worldCentre(gate->getNumberButton(digit)));
+        h.advance(0.2f);
+    }
+    h.advance(4.0f);
+    EXPECT_EQ(ParentalGate::getActiveInstance(), nullptr);
+    EXPECT_NE(runningLayer<ParentsPage>(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
 }
 
 TEST_F(MainMenuTest, EachAppearanceOffersTheRateUsPrompt) {
