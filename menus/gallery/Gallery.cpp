@@ -160,12 +160,15 @@ void Gallery::putSavedIcon(engine::Sprite* frame, const std::string& file) {
         return;
     }
     frame->removeChildByTag(kSavedIconTag);
-    const engine::Node* preview = frame->getChildByTag(kPreviewTag);
+    engine::Node* preview = frame->getChildByTag(kPreviewTag);
     const float height = preview ? preview->getContentSize().height : frame->getContentSize().height * kCardShareOfFrame;
     icon->setPosition(getNodeBBPercentPosition(frame, 0.5f));
     icon->setScale(height / icon->getContentSize().height);
     icon->setTag(kSavedIconTag);
     frame->addChild(icon, -10);
+    // The previews are coloured pictures, which would hide the child's colouring under them; the
+    // saved icon carries the picture's outline itself, so it takes the preview's place.
+    if (preview) preview->setVisible(false);
 }
 
 // --- layout ---------------------------------------------------------------------------------------

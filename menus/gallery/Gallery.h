@@ -1,7 +1,8 @@
 #pragma once
 // Gallery: the picture chooser. Every pack is a page of 16 slots (8 columns × 2 rows) on one
 // horizontal strip that the child drags or flings; a slot shows the picture's preview over a white
-// card, with the saved colouring (if any) between card and preview. Tapping a slot opens that
+// card; once the picture has been saved, its saved icon (white, outline and colouring) shows in
+// the preview's place, since the coloured preview would cover it. Tapping a slot opens that
 // picture on the colouring page; the background takes the colour of the pack in the middle; the
 // back button returns to the main menu.
 //

@@ -8,6 +8,7 @@
 
 #include "drawing/catalogue/ImageFileManager.h"
 #include "drawing/catalogue/LevelManager.h"
+#include "drawing/overlay/ToolsLayer.h"
 #include "drawing/scene/DrawScene.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -52,7 +53,10 @@ TEST_F(MenusEndToEnd, MenuPackChooserPictureStrokeSaveAndTheSavedIconInTheChoose
     for (int i = 1; i <= 12; ++i) h.touchMove({380.0f + 10 * i, 270.0f + 4 * i});
     h.touchUp({500, 318});
     h.step(3);
-    page->saveButtonPressed();
+    // The ok button of the tools overlay saves.
+    engine::Node* ok = page->getToolsLayer()->getSmallButton(0);
+    ASSERT_NE(ok, nullptr);
+    h.tap(worldCentre(ok));
     h.step(2);
 
     // Back in the chooser, at the menus' scale, with the new icon in that slot only.

@@ -186,9 +186,11 @@ TEST_F(GalleryTest, ATapOpensThePictureAtScaleOneAndSavingRefreshesOnlyThatIcon)
     const engine::Node* preview = g->getSlot(0, 2)->getChildByTag(Gallery::kPreviewTag);
     EXPECT_NEAR(icon->getBoundingBox().size.height, preview->getContentSize().height, 0.5);
     EXPECT_EQ(icon->getLocalZOrder(), -10);
+    EXPECT_FALSE(preview->isVisible()) << "the coloured preview would hide the child's colouring";
     for (int p = 0; p < Gallery::kSlotsPerPage; ++p) {
         if (p == 2) continue;
         EXPECT_EQ(g->getSlot(0, p)->getChildByTag(Gallery::kSavedIconTag), nullptr) << p;
+        EXPECT_TRUE(g->getSlot(0, p)->getChildByTag(Gallery::kPreviewTag)->isVisible()) << p;
     }
 
     // A second save of the same picture replaces the icon: still one, and the new file's texture.
@@ -207,6 +209,7 @@ TEST_F(GalleryTest, ATapOpensThePictureAtScaleOneAndSavingRefreshesOnlyThatIcon)
     h.step(2);
     ASSERT_NE(Gallery::getInstance(), nullptr);
     EXPECT_NE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kSavedIconTag), nullptr);
+    EXPECT_FALSE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kPreviewTag)->isVisible());
 }
 
 TEST_F(GalleryTest, APictureThatCannotBeOpenedLeavesTheChooserAsItWas) {
