@@ -1,5 +1,6 @@
 #include "app/ZanzoApplication.h"
 
+#include "app/AppLifecycle.h"
 #include "app/host/HostCalls.h"
 #include "app/rateus/LocalNotification.h"
 #include "app/rateus/RateUsDialogue.h"
@@ -77,7 +78,30 @@ void ZanzoApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     SoundManager::pauseBackgroundMusic();
     showNotificaton();
+    notifyAppEnteredBackground();
     didEnterBackground();
+}
+
+void ZanzoApplication::applicationWillClose() {
+    engine::log("ZanzoApplication: applicationWillClose");
+    notifyAppWillClose();
+}
+
+void ZanzoApplication::applicationScreenSizeChanged() {
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view) return;
+    const engine::Size frame = view->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return;
+    if (!hasScreenResizeSubscriber()) {
+        engine::log("ZanzoApplication: frame now %gx%g; the screen keeps its layout, scaled", frame.width, frame.height);
+        return;
+    }
+    engine::log("ZanzoApplication: frame now %gx%g; the open screens lay themselves out again", frame.width,
+                frame.height);
+    view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
+    initContentScaleFactor();
+    notifyScreenResized(director->getVisibleSize());
 }
 
 void ZanzoApplication::applicationWillEnterForeground() {

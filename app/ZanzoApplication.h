@@ -10,6 +10,10 @@
 // through a delayed check ("schedulerFuncResumeBackgroundMusic", 1.5 s and 3 s after the return)
 // once the host reports the app in the foreground.
 //
+// Open screens hear of the background, of the program closing and of a new screen size through
+// app/AppLifecycle.h (the colouring page keeps its drawing there). The desktop host calls
+// applicationWillClose and applicationScreenSizeChanged, which the engine's callbacks lack.
+//
 // Exactly one application object exists (getInstance). Main thread only.
 #include <string>
 
@@ -27,6 +31,13 @@ public:
     bool applicationDidFinishLaunching() override;   // always true
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The program is about to end (the window was closed): open screens keep what must survive.
+    void applicationWillClose();
+    // The view's frame size changed. While an open screen lays itself out again on a resize, the
+    // design resolution follows the frame (one point one pixel, as at launch), the menus' content
+    // scale factor is computed for it and the screens rebuild; otherwise the screens keep the size
+    // they were built for, scaled to the frame by the resolution policy.
+    void applicationScreenSizeChanged();
 
     // ---- added virtual operations, in this order ----
     virtual void run() = 0;                      // starts the first scene (the game's subclass)

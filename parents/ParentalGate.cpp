@@ -164,10 +164,14 @@ bool ParentalGate::init() {
             button->addChild(label, 1);
         }
         button->addTouchEventListener([this, button, digit](engine::Ref*, engine::ui::TouchEventType type) {
-            if (type != engine::ui::TouchEventType::ENDED || button->getNumberOfRunningActions() > 0) return;
+            if (type != engine::ui::TouchEventType::ENDED) return;
+            // The bounce is only a look: a fast second tap on the same digit ("1988") counts too,
+            // and starts the bounce again from the button's normal size.
+            button->stopActionByTag(kPressBounceTag);
+            button->setScale(1.0f);
             button->runAction(aaaSequence({aaaScaleTo(Ease::SineOut, 0.05f, 1.1f, -1),
                                            aaaScaleTo(Ease::SineIn, 0.05f, 1.0f, -1)},
-                                          -1));
+                                          kPressBounceTag));
             SoundManager::playButtonClick();
             pushNumber(digit);
             if (_digits.size() == 4) answerComplete();

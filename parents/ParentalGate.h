@@ -29,6 +29,7 @@ public:
     static constexpr int kZOrder = 100000;
     static constexpr int kFieldTag = 100;   // fields 100..103
     static constexpr int kDigitTag = 1;     // the digit image inside a field
+    static constexpr int kPressBounceTag = 4711;   // a number button's press bounce
     static constexpr float kFlyInSeconds = 0.7f;
     static constexpr float kFlyOutSeconds = 0.5f;
     static constexpr const char* kRightEffect = "parental-right";

@@ -62,14 +62,15 @@ void RateUsDialogue::showIfNeeded(unsigned first, unsigned later) {
 void RateUsDialogue::show() {
     UserDefault* settings = UserDefault::getInstance();
     const int64_t now = wallClockSeconds();
-    const int64_t last = settings->getIntegerForKey(RateUsDialoguePreferencesKey_LastShownTime, 0);
+    // A time stored by an older version as a 32-bit integer reads back as it is.
+    const int64_t last = settings->getInteger64ForKey(RateUsDialoguePreferencesKey_LastShownTime, 0);
     const int64_t elapsed = std::llabs(now - last);
     if (elapsed < kMinimumSecondsBetweenPrompts) {
         engine::log("RateUsDialogue: popup was shown %i seconds ago", static_cast<int>(elapsed));
         return;
     }
-    // The store keeps 32-bit integers: seconds since the epoch fit until January 2038.
-    settings->setIntegerForKey(RateUsDialoguePreferencesKey_LastShownTime, static_cast<int>(now));
+    // 64 bits: seconds since the epoch outgrow 32 bits in January 2038.
+    settings->setInteger64ForKey(RateUsDialoguePreferencesKey_LastShownTime, now);
     openNativeReviewDialog();
     setRated(true);
     setScore(0);

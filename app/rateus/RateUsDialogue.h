@@ -12,7 +12,8 @@
 extern const char* const RateUsDialoguePreferencesKey_Score;           // integer, default 0
 extern const char* const RateUsDialoguePreferencesKey_Rated;           // boolean, default false
 extern const char* const RateUsDialoguePreferencesKey_AppVersion;      // string, default ""
-extern const char* const RateUsDialoguePreferencesKey_LastShownTime;   // integer, seconds since the epoch
+// 64-bit integer, seconds since the epoch (an older 32-bit value is still read)
+extern const char* const RateUsDialoguePreferencesKey_LastShownTime;
 
 class RateUsDialogue {
 public:

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppLifecycle.h"
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeGeometry.h"
+#include "app/layout/ScreenManager.h"
 #include "app/layout/ScreenMetrics.h"
 #include "app/sound/SoundManager.h"
 #include "drawing/catalogue/ImageFileManager.h"
 #include "drawing/catalogue/LevelManager.h"
 #include "drawing/overlay/ToolsLayer.h"
+#include "drawing/scene/PictureLayout.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -56,6 +59,7 @@ DrawScene* DrawScene::create() {
 }
 
 DrawScene::~DrawScene() {
+    unsubscribeFromAppLifecycle(_lifecycleToken);
     _regionImages.clear();
     if (_built) ImageFileManager::unloadTextureForCurrentGame();
 }
@@ -68,6 +72,7 @@ bool DrawScene::init() {
     page->setAnchorPoint({0, 0});
     page->setPosition(0, 0);
     addChild(page, 0);
+    _whitePage = page;
 
     initImages();
     if (!_outline || _regionImages.empty()) {
@@ -86,36 +91,76 @@ bool DrawScene::init() {
     _lastStampPoint = kFarPoint;
     _toolsLayer = ToolsLayer::createWithParrentLayer(this, kToolsLayerDepth);
     createPermissionPopup();
+
+    // The page is alive from here until its destructor: it keeps its drawing when the program
+    // goes to the background or closes, and lays itself out again on a new screen size.
+    AppLifecycleHandlers handlers;
+    // Only while it is on the stage: once the ok button has saved and popped it, the chooser is
+    // the screen (its drawing is saved, and the content scale factor is the menus' again).
+    handlers.enteredBackground = [this] {
+        if (isRunning()) autoSave();
+    };
+    handlers.willClose = [this] {
+        if (isRunning()) autoSave();
+    };
+    handlers.screenResized = [this](const engine::Size&) {
+        if (!isRunning()) return;
+        // The application computed the menus' factor for the new size; the page works at 1.0.
+        ScreenManager::setDefaultScaleFactorValue(engine::Director::getInstance()->getContentScaleFactor());
+        ScreenManager::setContentScaleFactor(1.0f);
+        rebuildForScreenSize();
+    };
+    _lifecycleToken = subscribeToAppLifecycle(std::move(handlers));
     return true;
 }
 
 void DrawScene::initImages() {
-    const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
-    const float W = getScreenWidth(1), H = getScreenHeight(1);
     ImageFileManager::loadTextureForCurrentGame();
     _built = true;
+    placePicture();
 
+    // The full masks for the hit test, from the atlas image beside the atlas.
+    const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
+    std::vector<std::string> names;
+    for (size_t n = 1; n <= _regionImages.size(); ++n)
+        names.push_back(ImageFileManager::getRegionFrameName(pack, level, static_cast<int>(n)));
+    std::string atlas = ImageFileManager::getAtlasName(pack, level);
+    if (const size_t dot = atlas.rfind('.'); dot != std::string::npos) atlas = atlas.substr(0, dot) + ".png";
+    if (!names.empty()) _regionMasks.load(atlas, names);
+}
+
+void DrawScene::placePicture() {
+    const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
+    const float W = getScreenWidth(1), H = getScreenHeight(1);
+
+    if (_outline) removeChild(_outline.get(), true);
+    _outline = nullptr;
+    _regionImages.clear();
     engine::Sprite* outline = engine::Sprite::create(ImageFileManager::getOutlineImageName(pack, level));
     if (!outline || outline->getContentSize().height <= 0) return;
     _outline = outline;
-    _pictureScale = H / outline->getContentSize().height;
+    const PictureLayout layout = pictureLayoutFor({W, H}, outline->getContentSize());
+    _pictureScale = layout.scale;
+    _pictureCenterX = layout.centre.x;
+    _pictureCenterY = layout.centre.y;
     outline->setScale(_pictureScale);
-    _pictureCenterX = std::ceil(0.5f * W - 0.1f * H);
-    outline->setPosition(_pictureCenterX, H / 2);
+    outline->setPosition(_pictureCenterX, _pictureCenterY);
     addChild(outline, kOutlineDepth);
 
-    // Small pixel copies of the regions for hit testing.
+    // Small pixel copies of the regions for hit testing: the screen at 7%, the picture on it.
     const float s = _hitTestScale;
     const float scaledW = std::ceil(s * W), scaledH = std::ceil(s * H);
-    const float scaledX = (_pictureCenterX / W) * scaledW;
+    const float toScaled = scaledH / H;
+    const engine::Vec2 scaledCentre{(_pictureCenterX / W) * scaledW, (_pictureCenterY / H) * scaledH};
     auto& frames = engine::SpriteFrameCache::getInstance();
     for (int n = 1; n <= kMaxRegions; ++n) {
         const std::string name = ImageFileManager::getRegionFrameName(pack, level, n);
         if (!frames.getSpriteFrameByName(name)) break;
         engine::Sprite* region = engine::Sprite::createWithSpriteFrameName(name);
         if (!region || region->getContentSize().height <= 0) break;
-        region->setScale(scaledH / region->getContentSize().height);
-        region->setPosition(scaledX, scaledH / 2);
+        // As high on the copy as the picture is on the screen (a region frame has the outline's size).
+        region->setScale(toScaled * _pictureScale * outline->getContentSize().height / region->getContentSize().height);
+        region->setPosition(scaledCentre);
         Canvas* canvas = Canvas::create(static_cast<int>(s * W), static_cast<int>(s * H));
         if (!canvas) break;
         addChild(canvas);
@@ -128,7 +173,15 @@ void DrawScene::initImages() {
     }
 }
 
-void DrawScene::initCanvases() {
+void DrawScene::makeCanvases() {
+    for (Canvas* canvas : {_mainCanvas.get(), _patternCanvas.get()})
+        if (canvas) removeChild(canvas, true);
+    for (auto& canvas : _canvasPool) removeChild(canvas.get(), true);
+    _canvasPool.clear();
+    _undoCanvases.clear();
+    _activeCanvas = nullptr;
+    _secondCanvas = nullptr;
+
     _mainCanvas = makeScreenCanvas();
     _patternCanvas = makeScreenCanvas();
     if (!_mainCanvas || !_patternCanvas) return;
@@ -144,28 +197,125 @@ void DrawScene::initCanvases() {
         addChild(canvas, kPoolCanvasDepth);
         _canvasPool.emplace_back(canvas);
     }
+}
 
+void DrawScene::initCanvases() {
+    makeCanvases();
+    if (!_mainCanvas) return;
     const std::string path = ImageFileManager::getMainImageNameForRead(LevelManager::getCurrentPack(),
                                                                         LevelManager::getCurrentLevel());
     ImageFileManager::removeSpriteFromTextureCache(path);
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;   // nothing saved yet: transparent
     engine::Sprite* saved = engine::Sprite::create(path);
     if (!saved) return;   // unreadable file: logged by the image loader; the page starts empty
-    saved->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
     _mainCanvas->begin();
-    saved->visit();
+    drawScreenImageOntoPicture(saved, saved->getContentSize());
     _mainCanvas->end();
     renderDraw();
+    // The file stays on disk; its texture is not needed in the cache any more.
+    ImageFileManager::removeSpriteFromTextureCache(path);
+}
+
+engine::Size DrawScene::getPictureSize() const {
+    if (!_outline) return {};
+    const engine::Size outline = _outline->getContentSize();
+    return {outline.width * _pictureScale, outline.height * _pictureScale};
+}
+
+void DrawScene::drawScreenImageOntoPicture(engine::Sprite* image, const engine::Size& from) {
+    const float W = getScreenWidth(1), H = getScreenHeight(1);
+    if (!image || !_outline) return;
+    image->setAnchorPoint({0.5f, 0.5f});
+    if (static_cast<int>(from.width) == static_cast<int>(W) && static_cast<int>(from.height) == static_cast<int>(H)) {
+        image->setPosition(W / 2, H / 2);   // drawn on this screen: pixel for pixel
+        image->visit();
+        return;
+    }
+    // Drawn on a screen of another size: the picture had the place that screen gives it. Scale by
+    // the ratio of the picture's sizes and move the old picture's centre onto the new one.
+    const PictureLayout then = pictureLayoutFor(from, _outline->getContentSize());
+    const float k = then.scale > 0 ? _pictureScale / then.scale : 1.0f;
+    const engine::Vec2 offset{then.centre.x - from.width / 2, then.centre.y - from.height / 2};
+    if (image->getTexture()) image->getTexture()->setAntiAliasTexParameters();   // a resampled copy: smooth it
+    image->setScale(k);
+    image->setPosition(_pictureCenterX - k * offset.x, _pictureCenterY - k * offset.y);
+    image->visit();
+    engine::logAt(engine::LogLevel::Info, "DrawScene: a drawing of %gx%g placed on a %gx%g screen (scale %g)",
+                  from.width, from.height, W, H, k);
+}
+
+void DrawScene::rebuildForScreenSize() {
+    const float W = getScreenWidth(1), H = getScreenHeight(1);
+    if (!_mainCanvas || W <= 0 || H <= 0) return;
+    const engine::Size old = _mainCanvas->getContentSize();
+    if (static_cast<int>(old.width) == static_cast<int>(W) && static_cast<int>(old.height) == static_cast<int>(H)) return;
+
+    // What the canvases hold, in one image of the old size: the stroke under a finger is ended as
+    // if lifted, and the committed strokes are merged (the undo list starts over at the new size).
+    endStrokeWithoutTouch();
+    for (auto& canvas : _undoCanvases) drawOnMainCanvas(canvas.get());
+    engine::RefPtr<Canvas> previous = _mainCanvas;
+    engine::RefPtr<engine::Sprite> held = canvasSprite(previous.get());
+
+    if (_whitePage) _whitePage->setContentSize({W, H});
+    placePicture();
+    makeCanvases();
+    if (!_mainCanvas) {
+        engine::logAt(engine::LogLevel::Error, "DrawScene: no canvases at %gx%g; the page keeps the old ones", W, H);
+        _mainCanvas = previous;
+        addChild(previous.get(), kMainCanvasDepth);
+        return;
+    }
+    if (held) {
+        _mainCanvas->begin();
+        drawScreenImageOntoPicture(held.get(), old);
+        _mainCanvas->end();
+        renderDraw();
+    }
+    initBrushes();
+    _lastStampPoint = kFarPoint;
+    if (_toolsLayer) {
+        _toolsLayer->initScaleAndPosition();
+        _toolsLayer->setShelfVisible(true, false);
+        _toolsLayer->setUndoButtonEnabled();
+    }
+    if (_permissionPopup) {
+        removeChild(_permissionPopup.get(), true);
+        _permissionPopup = nullptr;
+    }
+    createPermissionPopup();
 }
 
 // --- hit testing -------------------------------------------------------------------------------
 
 int DrawScene::getTouchedSprite(const engine::Vec2& screenPoint) const {
     const engine::Vec2 q{_hitTestScale * screenPoint.x, _hitTestScale * screenPoint.y};
+    if (_regionMasks.size() != _regionImages.size()) {   // no full masks: the small copies decide alone
+        for (size_t r = 0; r < _regionImages.size(); ++r)
+            if (tapsOnNonTransparent(q, _regionImages[r])) return static_cast<int>(r);
+        return 0;
+    }
+    // A pixel of the copies spans about 14 screen pixels, so near an edge the copy can name the
+    // neighbouring region, or miss a thin one. Every region whose copy is opaque at the point or
+    // next to it is a candidate; the first, in region order, whose full mask covers the finger wins.
     for (size_t r = 0; r < _regionImages.size(); ++r) {
-        if (tapsOnNonTransparent(q, _regionImages[r])) return static_cast<int>(r);
+        bool candidate = false;
+        for (int dy = -1; dy <= 1 && !candidate; ++dy)
+            for (int dx = -1; dx <= 1 && !candidate; ++dx)
+                candidate = tapsOnNonTransparent({q.x + static_cast<float>(dx), q.y + static_cast<float>(dy)},
+                                                 _regionImages[r]);
+        if (candidate && regionMaskCovers(static_cast<int>(r), screenPoint)) return static_cast<int>(r);
     }
     return 0;
+}
+
+bool DrawScene::regionMaskCovers(int region, const engine::Vec2& screenPoint) const {
+    if (region < 0 || _pictureScale <= 0) return false;
+    // The centre of the screen pixel under the finger, in the mask's pixels: where drawWhiteMask's
+    // sprite (nearest filtering) takes that pixel's colour from.
+    const float dx = (std::floor(screenPoint.x) + 0.5f - _pictureCenterX) / _pictureScale;
+    const float dy = (std::floor(screenPoint.y) + 0.5f - _pictureCenterY) / _pictureScale;
+    return _regionMasks.covers(static_cast<size_t>(region), dx, dy);
 }
 
 bool DrawScene::tapsOnNonTransparent(const engine::Vec2& q, const engine::Image& image) {
@@ -198,22 +348,28 @@ void DrawScene::drawWhiteMask(int region) {
     if (engine::Sprite* mask = engine::Sprite::createWithSpriteFrameName(name)) {
         mask->setScale(_pictureScale);
         if (mask->getTexture()) mask->getTexture()->setAliasTexParameters();
-        mask->setPosition(_pictureCenterX, H / 2);
+        mask->setPosition(_pictureCenterX, _pictureCenterY);
         mask->visit();
     }
     if (region != 0) return;
-    // The background also covers the margins beside the picture, 3 points into its edge.
-    const float b = _outline ? _outline->getContentSize().width * _pictureScale : 0;
+    // The background also covers the margins beside the picture, 3 points into its edge (and
+    // above and below it where the picture is fitted beside the panel, lower than the screen).
+    const engine::Size picture = getPictureSize();
+    const float b = picture.width;
+    auto strip = [](float x, float y, float width, float height) {
+        if (width <= 0 || height <= 0) return;
+        auto* layer = engine::LayerColor::create(engine::Color4B::WHITE, width, height);
+        layer->setAnchorPoint({0, 0});
+        layer->setPosition(x, y);
+        layer->visit();
+    };
     const float leftWidth = std::max(0.0f, _pictureCenterX - b / 2 + 3);
     const float rightWidth = std::max(0.0f, W - _pictureCenterX - b / 2 + 3);
-    auto* left = engine::LayerColor::create(engine::Color4B::WHITE, leftWidth, H);
-    left->setAnchorPoint({0, 0});
-    left->setPosition(0, 0);
-    left->visit();
-    auto* right = engine::LayerColor::create(engine::Color4B::WHITE, rightWidth, H);
-    right->setAnchorPoint({0, 0});
-    right->setPosition(W - rightWidth, 0);   // its bottom-right corner at (W, 0)
-    right->visit();
+    strip(0, 0, leftWidth, H);
+    strip(W - rightWidth, 0, rightWidth, H);   // its bottom-right corner at (W, 0)
+    const float below = _pictureCenterY - picture.height / 2, above = H - _pictureCenterY - picture.height / 2;
+    if (below > 0) strip(0, 0, W, below + 3);
+    if (above > 0) strip(0, H - above - 3, W, above + 3);
 }
 
 void DrawScene::prepareCanvasToDraw(Canvas* canvas, int region) {

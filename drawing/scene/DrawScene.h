@@ -17,7 +17,15 @@
 //
 // Units: points; the picture chooser sets the content scale factor to 1.0 before it opens the
 // page, so points are screen pixels and canvases have the screen's resolution.
-// Hit testing: one small pixel copy (7% of the screen) per region; a touch reads one pixel each.
+// Picture placement: PictureLayout.h (full height on landscape screens, fitted beside the panel on
+// any other). A saved drawing made on a screen of another size is scaled and placed back onto the
+// picture by the ratio of the picture's size on the two screens.
+// Hit testing: one small pixel copy (7% of the screen) per region finds the candidates near a
+// touch cheaply; each candidate is then confirmed against its full-resolution mask (RegionMasks,
+// read from the picture's atlas image), at the pixel a stroke's mask would take there.
+// Keeping the drawing: autoSave() writes the drawing and its icon as the ok button does, without
+// leaving the page, when the program goes to the background or is closed; a new screen size
+// rebuilds the canvases at that size from what they hold (rebuildForScreenSize).
 // The drawing tools live in DrawSceneTools.cpp, saving and export in DrawSceneSaving.cpp.
 #include <cstdint>
 #include <functional>
@@ -25,6 +33,7 @@
 #include <vector>
 
 #include "app/GameLayer.h"
+#include "drawing/scene/RegionMasks.h"
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
@@ -73,6 +82,8 @@ public:
 
     // Hit testing.
     int getTouchedSprite(const engine::Vec2& screenPoint) const;   // region under the point, 0 if none
+    // True when region's full-resolution mask covers the screen pixel under the point.
+    bool regionMaskCovers(int region, const engine::Vec2& screenPoint) const;
     static bool tapsOnNonTransparent(const engine::Vec2& scaledPoint, const engine::Image& image);
     static bool isZeroPixel(const uint8_t* pixel);
 
@@ -92,6 +103,16 @@ public:
     void clearButtonPressed();
     void saveButtonPressed();
     void screenshotButtonPressed();
+
+    // Writes the drawing (main canvas and committed strokes) and its icon as the ok button does,
+    // each file atomically, and stays on the page with every stroke still undoable. The rate-us
+    // score is not counted. False when a file could not be written (logged; the old one is kept).
+    bool autoSave();
+    // The screen's size changed: the canvases, masks and hit-test copies are built again at the new
+    // size, the drawing carried over onto the picture's new place (as a saved drawing is loaded).
+    // Committed strokes are merged into the drawing first (the undo list starts over); a stroke
+    // under a finger is ended as if lifted.
+    void rebuildForScreenSize();
 
     // Stroke guard and controls.
     void disableDraw();
@@ -143,6 +164,13 @@ public:
     void makeScreenshot();
     void playScreenshotEffect();
     void createPermissionPopup();
+    // The hint of a failed export: the phone's picture of the settings to change (Android), or on
+    // the desktop a small card saying, in the interface language, that the picture could not be
+    // put in the pictures folder (the text of kExportFailedDesktopKey).
+    enum class ExportHint { SettingsPicture, DesktopCard };
+    static constexpr const char* kExportFailedDesktopKey = "export_failed_desktop";
+    static void setExportHint(ExportHint hint) { _exportHint = hint; }   // before the page is made
+    static ExportHint getExportHint() { return _exportHint; }
     void showPermissionPopup(bool animated);
     void hidePermissionPopup(bool animated);
     bool isPermissionPopupTouched(const engine::Vec2& point) const;
@@ -159,6 +187,8 @@ public:
     size_t getRegionCount() const { return _regionImages.size(); }
     float getPictureScale() const { return _pictureScale; }
     float getPictureCenterX() const { return _pictureCenterX; }
+    float getPictureCenterY() const { return _pictureCenterY; }
+    engine::Size getPictureSize() const;   // the picture's size on the screen, points
     bool isDrawing() const { return _isDrawing; }
     bool isDrawEnabled() const { return _drawEnabled; }
     const std::vector<engine::Vec2>& getPoints() const { return _points; }
@@ -189,6 +219,15 @@ private:
     void commitOrder();   // committed canvases at 20 + their index
     void endStrokeWithoutTouch();   // the stroke's finger can no longer be heard: end it as if lifted
     void save();          // the body of saveButtonPressed
+    // The icon of the drawing that `drawing` (a canvas of the screen's size) holds; null when no
+    // canvas could be made (DrawSceneAutoSave.cpp).
+    engine::RefPtr<Canvas> renderIcon(Canvas* drawing);
+    // Draws a drawing of the screen size `from` (a sprite of it, anchored at its centre) into the
+    // canvas that is begun, scaled and placed so that its picture lies on this screen's picture.
+    void drawScreenImageOntoPicture(engine::Sprite* image, const engine::Size& from);
+    engine::Sprite* createDesktopExportCard();
+    void placePicture();   // the outline and the hit-test copies for the current screen size
+    void makeCanvases();   // empty canvases of the current screen size
     float stampWidth(const std::string& path) const;
     // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
     // more than) `spacing` from the last stamp, between one begin and end, then flushes.
@@ -211,6 +250,7 @@ private:
     engine::Vec2 _lastStampPoint = kFarPoint;
     bool _drawEnabled = true;
     float _pictureCenterX = 0;
+    float _pictureCenterY = 0;
     ToolsLayer* _toolsLayer = nullptr;   // a child of the scene
     engine::RefPtr<engine::Sprite> _permissionPopup;
     engine::Vec2 _permissionPopupShownPosition, _permissionPopupHiddenPosition;
@@ -219,6 +259,10 @@ private:
     float _pictureScale = 1.0f;
     engine::RefPtr<engine::Sprite> _outline;
     std::vector<engine::Image> _regionImages;
+    RegionMasks _regionMasks;              // the full-resolution hit test
+    int _lifecycleToken = 0;               // the application's background/close/resize hooks
+    engine::RefPtr<engine::Node> _whitePage;
     std::function<void(const Stamp&)> _stampListener;
+    static ExportHint _exportHint;   // by platform
     bool _built = false;   // init got as far as loading the picture (its atlas is unloaded on destruction)
 };

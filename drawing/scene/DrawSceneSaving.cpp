@@ -4,11 +4,14 @@
 // Saving never loses a drawing: the render texture writes each PNG to a temporary file and renames
 // it over the old one only when the file is complete, so a crash, a kill or a full disk during a
 // save leaves the previous drawing readable. A failed write is logged; the page still leaves.
+#include <algorithm>
 #include <cmath>
 
 #include "app/actions/ActionHelpers.h"
 #include "app/host/HostCalls.h"
 #include "app/layout/NodeGeometry.h"
+#include "app/layout/RuntimeShapes.h"
+#include "app/locale/Locale.h"
 #include "app/layout/ScreenManager.h"
 #include "app/layout/ScreenMetrics.h"
 #include "app/rateus/RateUsDialogue.h"
@@ -22,12 +25,17 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/text/Label.h"
 #include "parents/ParentalGate.h"
 
 namespace {
 
 constexpr const char* kScreenshotFile = "screenshot.png";
 constexpr const char* kPermissionPopupFile = "permission_popup.png";
+// The desktop card: dark text on a warm white card, in the interface language.
+constexpr const char* kExportCardFont = "Inter";
+const engine::Color3B kExportCardColour{255, 250, 236};
+const engine::Color4B kExportCardTextColour{70, 62, 56, 255};
 
 void logFailedWrite(bool ok, const std::string& path) {
     if (!ok) engine::logAt(engine::LogLevel::Error, "DrawScene: could not write %s; the old file is kept", path.c_str());
@@ -45,7 +53,6 @@ void DrawScene::saveButtonPressed() {
 
 void DrawScene::save() {
     const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
-    const double W = getScreenWidth(1), H = getScreenHeight(1);
     setControlsEnabled(false);
     if (_toolsLayer) _toolsLayer->setButtonsEnabled(false);
     RateUsDialogue::incrementScore(1);
@@ -53,33 +60,8 @@ void DrawScene::save() {
     for (auto& canvas : _undoCanvases) drawOnMainCanvas(canvas.get());
     _mainCanvas->saveToFile(ImageFileManager::getMainImageNameForSave(pack, level), logFailedWrite);
 
-    // The icon: white, the outline, and the drawing over it, centred on the picture's centre.
-    const int s = static_cast<int>(std::floor(0.3 * H));
-    if (Canvas* icon = Canvas::create(s, s)) {
-        engine::RefPtr<Canvas> keep = icon;
-        engine::Sprite* drawing = canvasSprite(_mainCanvas.get());
-        engine::Sprite* outline = engine::Sprite::create(ImageFileManager::getOutlineImageName(pack, level));
-        auto* white = engine::LayerColor::create(engine::Color4B::WHITE, static_cast<float>(s), static_cast<float>(s));
-        white->setAnchorPoint({0, 0});
-        white->setPosition(0, 0);
-        icon->begin();
-        white->visit();
-        if (outline && outline->getContentSize().height > 0) {
-            outline->setScale(static_cast<float>(s) / outline->getContentSize().height);
-            outline->setPosition(s / 2.0f, s / 2.0f);
-            outline->visit();
-        }
-        if (drawing && drawing->getContentSize().height > 0) {
-            const double k = s / static_cast<double>(drawing->getContentSize().height);
-            _mainCanvas->getTexture()->setAntiAliasTexParameters();   // a scaled-down copy: smooth it
-            drawing->setScale(static_cast<float>(k));
-            drawing->setPosition(static_cast<float>(s / 2.0 - k * (_pictureCenterX - W / 2)), s / 2.0f);
-            drawing->visit();
-        }
-        icon->end();
-        _mainCanvas->getTexture()->setAliasTexParameters();
+    if (engine::RefPtr<Canvas> icon = renderIcon(_mainCanvas.get()))
         icon->saveToFile(ImageFileManager::getIconImageNameForSave(pack, level), logFailedWrite);
-    }
 
     LevelManager::setLastSavedImage(pack, level);
     renderDraw();
@@ -105,16 +87,21 @@ void DrawScene::makeScreenshot() {
 
     std::vector<Canvas*> layers{_mainCanvas.get()};
     for (auto& canvas : _undoCanvases) layers.push_back(canvas.get());
-    const engine::Vec2 o{H / 2 - (_pictureCenterX - W / 2), H / 2};
+    // The square is as high as the picture on the screen (the screen's height on landscape
+    // screens), so the canvases are copied pixel for pixel; o is where the screen's centre goes so
+    // that the picture's centre lands on the square's centre.
+    const int side = static_cast<int>(std::lround(getPictureSize().height));
+    const float S = static_cast<float>(side);
+    const engine::Vec2 o{S / 2 - (_pictureCenterX - W / 2), S / 2 - (_pictureCenterY - H / 2)};
 
-    engine::RefPtr<Canvas> square = Canvas::create(static_cast<int>(H), static_cast<int>(H));
+    engine::RefPtr<Canvas> square = side > 0 ? Canvas::create(side, side) : nullptr;
     if (!square) {
         engine::logAt(engine::LogLevel::Error, "DrawScene: no canvas for the screenshot");
         setControlsEnabled(true);
         if (_toolsLayer) _toolsLayer->setButtonsEnabled(true);
         return;
     }
-    auto* white = engine::LayerColor::create(engine::Color4B::WHITE, W, H);
+    auto* white = engine::LayerColor::create(engine::Color4B::WHITE, S, S);   // the whole square
     white->setAnchorPoint({0, 0});
     white->setPosition(0, 0);
     square->begin();
@@ -127,8 +114,8 @@ void DrawScene::makeScreenshot() {
     }
     const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
     if (engine::Sprite* outline = engine::Sprite::create(ImageFileManager::getOutlineImageName(pack, level))) {
-        if (outline->getContentSize().height > 0) outline->setScale(H / outline->getContentSize().height);
-        outline->setPosition(H / 2, H / 2);
+        if (outline->getContentSize().height > 0) outline->setScale(S / outline->getContentSize().height);
+        outline->setPosition(S / 2, S / 2);
         outline->visit();
     }
     square->end();
@@ -186,18 +173,49 @@ void DrawScene::playScreenshotEffect() {
 
 // --- the hint shown when an export fails -------------------------------------------------------
 
+#if defined(__ANDROID__)
+DrawScene::ExportHint DrawScene::_exportHint = DrawScene::ExportHint::SettingsPicture;
+#else
+DrawScene::ExportHint DrawScene::_exportHint = DrawScene::ExportHint::DesktopCard;
+#endif
+
 void DrawScene::createPermissionPopup() {
     const float W = getScreenWidth(1), H = getScreenHeight(1);
-    engine::Sprite* popup = engine::Sprite::create(kPermissionPopupFile);
+    engine::Sprite* popup = _exportHint == ExportHint::DesktopCard ? createDesktopExportCard()
+                                                                   : engine::Sprite::create(kPermissionPopupFile);
     if (!popup) return;   // logged by the sprite; exports still work, without the hint
     popup->setPosition(0, 0);
     addChild(popup, kPermissionPopupDepth);
     popup->setAnchorPoint({0.5f, 1.0f});
-    if (popup->getContentSize().width > 0) popup->setScale(1.1f * H / popup->getContentSize().width);
+    if (_exportHint == ExportHint::SettingsPicture && popup->getContentSize().width > 0)
+        popup->setScale(1.1f * H / popup->getContentSize().width);
     _permissionPopup = popup;
     _permissionPopupShownPosition = {W / 2, 0.95f * H};
-    _permissionPopupHiddenPosition = {W / 2, H + popup->getContentSize().height * popup->getScaleY()};
+    // Just above the screen; the card's shadow reaches a little below the card, so it goes higher.
+    const float shadow = _exportHint == ExportHint::DesktopCard ? 0.02f * H : 0.0f;
+    _permissionPopupHiddenPosition = {W / 2, H + popup->getContentSize().height * popup->getScaleY() + shadow};
     hidePermissionPopup(false);
+}
+
+engine::Sprite* DrawScene::createDesktopExportCard() {
+    const float W = getScreenWidth(1), H = getScreenHeight(1);
+    const float shorter = std::min(W, H);
+    const float fontSize = std::max(12.0f, 0.035f * shorter);
+    const float padding = 0.9f * fontSize;
+    const float width = std::floor(std::min(0.9f * W, 18.0f * fontSize));
+    auto* text = engine::Label::createWithSystemFont(Locale::localizedString(kExportFailedDesktopKey, ""),
+                                                     kExportCardFont, fontSize, {width - 2 * padding, 0},
+                                                     engine::TextHAlignment::CENTER);
+    if (!text) return nullptr;
+    text->setTextColor(kExportCardTextColour);
+    const float height = std::floor(text->getContentSize().height + 2 * padding);
+    engine::Sprite* card = createRoundedRectSprite(kExportCardColour, width, height, padding);
+    if (!card) return nullptr;
+    text->setPosition(card->getContentSize().width / 2, card->getContentSize().height / 2);
+    card->addChild(text, 1);
+    card->setCascadeOpacityEnabled(true);   // the text fades in and out with the card
+    createShadowForSprite(card, {}, 60);
+    return card;
 }
 
 void DrawScene::showPermissionPopup(bool animated) {

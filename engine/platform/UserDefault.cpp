@@ -18,7 +18,9 @@ namespace {
 
 // The type tag stored next to each value: a read with another type gives the default, so a bool
 // is never read back as an int by accident.
-enum class ValueType : int { Bool = 1, Integer = 2, Float = 3, Double = 4, String = 5 };
+// Integer is a 32-bit int, Integer64 a 64-bit one (both are SQLite integers; the type says which
+// getter wrote them, so a 64-bit value is never cut to 32 bits by getIntegerForKey).
+enum class ValueType : int { None = 0, Bool = 1, Integer = 2, Float = 3, Double = 4, String = 5, Integer64 = 6 };
 
 const char* typeName(int type) {
     switch (static_cast<ValueType>(type)) {
@@ -27,6 +29,8 @@ const char* typeName(int type) {
         case ValueType::Float: return "float";
         case ValueType::Double: return "double";
         case ValueType::String: return "string";
+        case ValueType::Integer64: return "64-bit integer";
+        case ValueType::None: break;
     }
     return "unknown";
 }
@@ -186,8 +190,10 @@ struct UserDefault::Impl {
         open(file);
     }
 
-    // Looks the key up; calls `read` with the value column when it holds `type`. Caller holds the lock.
-    void get(const std::string& key, ValueType type, const std::function<void(sqlite3_stmt*)>& read) {
+    // Looks the key up; calls `read` with the value column when it holds `type` (or `alsoAccepted`).
+    // Caller holds the lock.
+    void get(const std::string& key, ValueType type, const std::function<void(sqlite3_stmt*)>& read,
+             ValueType alsoAccepted = ValueType::None) {
         if (key.empty()) {
             logAt(LogLevel::Warning, "UserDefault: empty key; using the default");
             return;
@@ -197,7 +203,7 @@ struct UserDefault::Impl {
         const int rc = sqlite3_step(selectStmt);
         if (rc == SQLITE_ROW) {
             const int stored = sqlite3_column_int(selectStmt, 0);
-            if (stored == static_cast<int>(type))
+            if (stored == static_cast<int>(type) || (alsoAccepted != ValueType::None && stored == static_cast<int>(alsoAccepted)))
                 read(selectStmt);
             else
                 logAt(LogLevel::Warning, "UserDefault: key %s holds a %s, not a %s; using the default", key.c_str(),
@@ -272,6 +278,15 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     return value;
 }
 
+int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    int64_t value = defaultValue;
+    // A value stored by setIntegerForKey (32 bits) reads back as it is.
+    _impl->get(key, ValueType::Integer64, [&](sqlite3_stmt* s) { value = sqlite3_column_int64(s, 1); },
+               ValueType::Integer);
+    return value;
+}
+
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     float value = defaultValue;
@@ -309,6 +324,11 @@ bool UserDefault::setIntegerForKey(const std::string& key, int value) {
 bool UserDefault::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     return _impl->set(key, ValueType::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
+
+bool UserDefault::setInteger64ForKey(const std::string& key, int64_t value) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->set(key, ValueType::Integer64, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
 }
 
 bool UserDefault::setDoubleForKey(const std::string& key, double value) {

@@ -11,6 +11,7 @@
 //
 // The database opens on first use, so the writable folder can be chosen before. Safe from any
 // thread. Do not fork while the database is open (SQLite connections must not cross a fork).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // A 64-bit integer; one stored with setIntegerForKey reads back too.
+    int64_t getInteger64ForKey(const std::string& key, int64_t defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
@@ -32,6 +35,7 @@ public:
     // True once the value is durably stored; false (and a log line) when it could not be.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
+    bool setInteger64ForKey(const std::string& key, int64_t value);
     bool setFloatForKey(const std::string& key, float value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setStringForKey(const std::string& key, const std::string& value);

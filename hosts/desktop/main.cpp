@@ -306,8 +306,13 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         return shutDown(), 2;
     }
     Uint64 last = SDL_GetPerformanceCounter();
+    engine::Size frame = view->getFrameSize();
     while (!view->windowShouldClose() && !director->hasEnded()) {
         view->pollEvents();
+        if (view->getFrameSize() != frame) {   // the window was resized
+            frame = view->getFrameSize();
+            app.applicationScreenSizeChanged();
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         // Real elapsed time, but never a leap of more than a quarter second after a stall.
         const float dt = std::min(0.25f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
@@ -315,6 +320,7 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         director->mainLoop(dt);
         if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
     }
+    if (!director->hasEnded()) app.applicationWillClose();   // the window was closed: keep the drawing
     int keptWidth = 0, keptHeight = 0;
     view->getWindowedSize(keptWidth, keptHeight);
     zanzo_host::rememberWindowSize(keptWidth, keptHeight);

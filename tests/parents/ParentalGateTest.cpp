@@ -228,16 +228,21 @@ TEST_F(ParentalGateTest, TheAcceptedAgesAreInclusive) {
     EXPECT_FALSE(ParentalGate::checkAnswer(year - BuildSettings::kParentalGateOldestAge - 1));
 }
 
-TEST_F(ParentalGateTest, ABusyNumberButtonIgnoresTouches) {
+TEST_F(ParentalGateTest, FastTapsOnTheSameDigitAllCount) {
     showGate();
     h.advance(0.8f);
-    engine::ui::Button* seven = gate->getNumberButton(7);
-    const engine::Vec2 at = middleOf(seven);
-    h.touchDown(at);
-    h.touchUp(at);   // the press pop runs for 0.1 s
-    ASSERT_GT(seven->getNumberOfRunningActions(), 0u);
-    h.tap(at);
-    EXPECT_EQ(gate->getDigits(), std::vector<int>{7});
+    // "1988" typed fast: the second 8 comes while the first one's press bounce still runs.
+    for (int digit : {1, 9, 8}) {
+        const engine::Vec2 at = middleOf(gate->getNumberButton(digit));
+        h.touchDown(at);
+        h.touchUp(at);
+    }
+    engine::ui::Button* eight = gate->getNumberButton(8);
+    ASSERT_GT(eight->getNumberOfRunningActions(), 0u) << "the bounce is running";
+    h.tap(middleOf(eight));
+    EXPECT_EQ(gate->getDigits(), (std::vector<int>{1, 9, 8, 8}));
+    h.advance(0.3f);
+    EXPECT_FLOAT_EQ(eight->getScale(), 1.0f) << "the restarted bounce ends at the normal size";
 }
 
 TEST_F(ParentalGateTest, ClosingLogsAndIgnoresASecondClose) {

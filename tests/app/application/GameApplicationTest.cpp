@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppLifecycle.h"
 #include "app/StartScenes.h"
 #include "app/locale/Locale.h"
 #include "app/sound/SoundManager.h"
@@ -336,4 +337,39 @@ TEST_F(GameApplicationTest, TheEntryKeepsOneApplicationObject) {
     EXPECT_EQ(engine::Application::getInstance(), second);
     destroyApplication();
     EXPECT_EQ(ZanzoApplication::getInstance(), nullptr);
+}
+
+TEST_F(GameApplicationTest, OpenScreensHearOfTheBackgroundTheCloseAndANewSizeOnlyWhenTheyLayOutAgain) {
+    launch();
+    Calls heard;
+    AppLifecycleHandlers keeping;
+    keeping.enteredBackground = [&] { heard.push_back(director()->isAnimationRunning() ? "background, running" : "background"); };
+    keeping.willClose = [&] { heard.push_back("close"); };
+    const int keeper = subscribeToAppLifecycle(keeping);
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    app->applicationWillClose();
+    EXPECT_EQ(heard, (Calls{"background", "close"})) << "after the frame loop stopped";
+
+    // Nobody lays itself out again: the screens keep their design size, scaled to the new frame.
+    GLView* view = director()->getOpenGLView();
+    view->setFrameSize(1024, 768);
+    app->applicationScreenSizeChanged();
+    EXPECT_EQ(view->getDesignResolutionSize(), (Size{1920, 1080}));
+
+    Size told;
+    AppLifecycleHandlers resizing;
+    resizing.screenResized = [&](const Size& screen) { told = screen; };
+    const int resizer = subscribeToAppLifecycle(resizing);
+    view->setFrameSize(768, 1024);
+    app->applicationScreenSizeChanged();
+    EXPECT_EQ(view->getDesignResolutionSize(), (Size{768, 1024}));
+    EXPECT_EQ(told, (Size{768, 1024}));
+    EXPECT_FLOAT_EQ(director()->getContentScaleFactor(), 774.0f / 768.0f) << "the menus' factor for the new size";
+
+    unsubscribeFromAppLifecycle(keeper);
+    unsubscribeFromAppLifecycle(resizer);
+    heard.clear();
+    app->applicationWillClose();
+    EXPECT_TRUE(heard.empty());
 }

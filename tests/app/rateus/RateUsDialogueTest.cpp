@@ -66,7 +66,7 @@ TEST_F(RateUsDialogueTest, FreshInstallPromptsAfterTwoSavesWithLocalisedTexts) {
     EXPECT_EQ(savesUntilPrompt(10), 2);
     EXPECT_EQ(RateUsDialogue::getScore(), 0);
     EXPECT_TRUE(RateUsDialogue::getRated());
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("RateUsDialoguePreferencesKey_LastShownTime", 0), kStart);
+    EXPECT_EQ(UserDefault::getInstance()->getInteger64ForKey("RateUsDialoguePreferencesKey_LastShownTime", 0), kStart);
 
     ASSERT_EQ(host->rateDialogs.size(), 1u);
     const RateMeDialogTexts& texts = host->rateDialogs[0];
@@ -98,8 +98,8 @@ TEST_F(RateUsDialogueTest, NoPromptWithinThreeHundredSecondsOfTheLastEitherWay) 
         {+300, true, nullptr},
     };
     for (const auto& c : cases) {
-        const int lastShown = static_cast<int>(kStart + c.lastShownOffset);
-        UserDefault::getInstance()->setIntegerForKey("RateUsDialoguePreferencesKey_LastShownTime", lastShown);
+        const int64_t lastShown = kStart + c.lastShownOffset;
+        UserDefault::getInstance()->setInteger64ForKey("RateUsDialoguePreferencesKey_LastShownTime", lastShown);
         RateUsDialogue::setScore(7);
         RateUsDialogue::setRated(false);
         host->clear();
@@ -110,12 +110,32 @@ TEST_F(RateUsDialogueTest, NoPromptWithinThreeHundredSecondsOfTheLastEitherWay) 
         EXPECT_EQ(host->rateDialogs.size(), c.opens ? 1u : 0u) << c.lastShownOffset;
         EXPECT_EQ(RateUsDialogue::getScore(), c.opens ? 0 : 7) << c.lastShownOffset;
         EXPECT_EQ(RateUsDialogue::getRated(), c.opens) << c.lastShownOffset;
-        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("RateUsDialoguePreferencesKey_LastShownTime", 0),
+        EXPECT_EQ(UserDefault::getInstance()->getInteger64ForKey("RateUsDialoguePreferencesKey_LastShownTime", 0),
                   c.opens ? kStart : lastShown) << c.lastShownOffset;
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << c.lastShownOffset;
         }
     }
+}
+
+TEST_F(RateUsDialogueTest, TheLastShownTimeIs64BitsAndAnOld32BitValueStillCounts) {
+    // An older version stored the time as a 32-bit integer: it is read back as it is.
+    UserDefault::getInstance()->setIntegerForKey("RateUsDialoguePreferencesKey_LastShownTime",
+                                                 static_cast<int>(kStart - 100));
+    RateUsDialogue::setScore(3);
+    RateUsDialogue::show();
+    EXPECT_TRUE(host->rateDialogs.empty()) << "100 seconds after the old value's time";
+
+    // After January 2038 the seconds no longer fit in 32 bits; they are kept whole.
+    const int64_t after2038 = (int64_t{1} << 31) + 86400;
+    now = after2038;
+    RateUsDialogue::show();
+    ASSERT_EQ(host->rateDialogs.size(), 1u);
+    EXPECT_EQ(UserDefault::getInstance()->getInteger64ForKey("RateUsDialoguePreferencesKey_LastShownTime", 0),
+              after2038);
+    now = after2038 + 60;
+    RateUsDialogue::show();
+    EXPECT_EQ(host->rateDialogs.size(), 1u) << "a minute later: not again";
 }
 
 TEST_F(RateUsDialogueTest, ANewAppVersionStartsOverButKeepsTheLastShownTime) {
@@ -134,7 +154,7 @@ TEST_F(RateUsDialogueTest, ANewAppVersionStartsOverButKeepsTheLastShownTime) {
     EXPECT_EQ(RateUsDialogue::getScore(), 0);
     EXPECT_FALSE(RateUsDialogue::getRated());
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("RateUsDialogue_AppVersion", ""), "1.1");
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("RateUsDialoguePreferencesKey_LastShownTime", 0), kStart);
+    EXPECT_EQ(UserDefault::getInstance()->getInteger64ForKey("RateUsDialoguePreferencesKey_LastShownTime", 0), kStart);
 
     now += 3600;
     EXPECT_EQ(savesUntilPrompt(10), 2);   // the first threshold again

@@ -124,6 +124,22 @@ TEST_F(UserDefaultTest, MissingKeysOtherTypesAndDeletedKeysGiveTheDefault) {
     EXPECT_TRUE(log.contains("UserDefault: empty key"));
 }
 
+TEST_F(UserDefaultTest, SixtyFourBitIntegersAreKeptWholeAndReadOld32BitValues) {
+    auto* ud = UserDefault::getInstance();
+    const int64_t big = (int64_t{1} << 40) + 7;
+    ASSERT_TRUE(ud->setInteger64ForKey("big", big));
+    ASSERT_TRUE(ud->setInteger64ForKey("min", INT64_MIN));
+    ASSERT_TRUE(ud->setIntegerForKey("old", -123456));
+    ud = restart();
+    EXPECT_EQ(ud->getInteger64ForKey("big", 0), big);
+    EXPECT_EQ(ud->getInteger64ForKey("min", 0), INT64_MIN);
+    EXPECT_EQ(ud->getInteger64ForKey("old", 0), -123456) << "a 32-bit value reads as a 64-bit one";
+    EXPECT_EQ(ud->getInteger64ForKey("never-set", 9), 9);
+    // Never cut to 32 bits: the 32-bit getter gives the default for a 64-bit value.
+    EXPECT_EQ(ud->getIntegerForKey("big", 5), 5);
+    EXPECT_EQ(ud->getInteger64ForKey("", 3), 3);
+}
+
 TEST_F(UserDefaultTest, KeysAreDataNeverSql) {
     // Bundle identifiers of promoted apps come from a web service and become keys.
     const std::string keys[] = {"com.example.app", "x'); DROP TABLE settings; --", "\" OR 1=1 --",

@@ -74,7 +74,7 @@ TEST(Strings, EveryCodeFindsAFullStringsFileWithRealTranslations) {
     const auto languages = languagesOf(kStrings / "languages.txt");
     const auto keys = keysOf(kStrings / "keys.txt");
     ASSERT_EQ(languages.size(), 44u);
-    EXPECT_EQ(keys.size(), 24u);
+    EXPECT_EQ(keys.size(), 25u);
     const auto english = readLikeTheGame(probe::readFile(out / "localization/English/Localized.strings"));
     for (const Language& l : languages) {
         SCOPED_TRACE(l.code);
