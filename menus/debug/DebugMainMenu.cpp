@@ -77,3 +77,20 @@ bool DebugMainMenu::openPack(int packId) {
     engine::Director::getInstance()->pushScene(chooser);
     return true;
 }
+
+// --- start scene ----------------------------------------------------------------------------------
+// `debug-main-menu`, registered here so that every program that links this screen has it.
+
+namespace {
+
+engine::Scene* makeDebugMainMenu(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        engine::logAt(engine::LogLevel::Error, "debug-main-menu: takes no arguments");
+        return nullptr;
+    }
+    return DebugMainMenu::createScene();
+}
+
+const bool kDebugMainMenuRegistered = registerStartScene("debug-main-menu", "", makeDebugMainMenu);
+
+}  // namespace

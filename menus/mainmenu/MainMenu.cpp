@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/StartScenes.h"
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeBuilders.h"
 #include "app/layout/NodeGeometry.h"
@@ -526,3 +527,54 @@ void MainMenu::showShelfBadge() {
 void MainMenu::hideShelfBadge() {}
 
 void MainMenu::setShelfEnabled(bool /*enabled*/) {}
+
+// --- start scenes ---------------------------------------------------------------------------------
+// `main-menu` (the carousel) and `gallery [PACK]` (the picture chooser on a pack, pushed over the
+// main menu as the carousel would push it, so that its back button leads there). Registered here,
+// with the menu, so that every program that links the menu has them.
+
+namespace {
+
+// A pack id among the catalogue's packs, or false.
+bool parsePack(const std::string& text, int& pack) {
+    if (text.empty() || text.size() > 3) return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    for (int id : LevelManager::getInstance()->_packsOrder) {
+        if (id == parsed) {
+            pack = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+engine::Scene* makeMainMenu(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        engine::logAt(engine::LogLevel::Error, "main-menu: takes no arguments");
+        return nullptr;
+    }
+    // As at launch: the chooser's scene is built before the menu shows, not when a pack is tapped.
+    Gallery::getInstance();
+    return MainMenu::createScene();
+}
+
+engine::Scene* makeGallery(const std::vector<std::string>& args) {
+    int pack = 0;
+    if (args.size() > 1 || (args.size() == 1 && !parsePack(args[0], pack))) {
+        engine::logAt(engine::LogLevel::Error, "gallery: expects at most one PACK id (0..8)");
+        return nullptr;
+    }
+    if (args.size() == 1) LevelManager::setCurrentPack(pack);
+    engine::Scene* menu = MainMenu::createScene();
+    if (!menu || !Gallery::getInstance()) return nullptr;
+    // Pushed in the first frame, once the menu runs.
+    menu->runAction(engine::CallFunc::create([] { engine::Director::getInstance()->pushScene(Gallery::getInstance()); }));
+    return menu;
+}
+
+const bool kMainMenuRegistered = registerStartScene("main-menu", "", makeMainMenu);
+const bool kGalleryRegistered = registerStartScene("gallery", "[PACK]", makeGallery);
+
+}  // namespace

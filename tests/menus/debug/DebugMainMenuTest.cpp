@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StartScenes.h"
 #include "drawing/catalogue/LevelManager.h"
 #include "engine/ui/Button.h"
 #include "tests/menus/MenuTestSupport.h"
@@ -32,6 +33,12 @@ TEST_F(DebugMainMenuTest, PackButtonsOpenANewChooserOnTheirPack) {
     h.tap(worldCentre(chooser->getBackButton()));
     h.step(2);
     EXPECT_EQ(running(), scene);
+}
+
+TEST_F(DebugMainMenuTest, ItsStartSceneTakesNoArguments) {
+    ASSERT_TRUE(isStartSceneRegistered("debug-main-menu"));
+    EXPECT_NE(createStartScene("debug-main-menu", {}), nullptr);
+    EXPECT_EQ(createStartScene("debug-main-menu", {"1"}), nullptr);
 }
 
 }  // namespace
