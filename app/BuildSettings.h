@@ -33,6 +33,9 @@
 #ifndef ZANZO_SUPPORT_EMAIL
 #define ZANZO_SUPPORT_EMAIL "support@zanzo.example"
 #endif
+#ifndef ZANZO_SHELF_PARENTAL_GATE
+#define ZANZO_SHELF_PARENTAL_GATE 1
+#endif
 #ifndef ZANZO_PARENTAL_GATE_YOUNGEST_AGE
 #define ZANZO_PARENTAL_GATE_YOUNGEST_AGE 18
 #endif
@@ -53,6 +56,10 @@ inline constexpr const char* kHostActivityClass = ZANZO_HOST_ACTIVITY_CLASS;
 // Base URL of the cross-promotion shelf service; must end in "/shelf/v3/". Read by the shelf
 // metadata request, which appends "android/metadata.<language>.json".
 inline constexpr const char* kShelfServiceBaseUrl = ZANZO_SHELF_SERVICE_BASE_URL;
+
+// Whether the shelf's GET NOW / OPEN buttons, which leave the game for another app or a store
+// page, ask the parental gate first (1, the default). 0 opens them at once.
+inline constexpr bool kShelfParentalGate = ZANZO_SHELF_PARENTAL_GATE != 0;
 
 // Base URL of the parents' area data service (its index request). Read by the parents' area data
 // downloader, which nothing starts in this game yet.

@@ -1,6 +1,7 @@
 #include "app/ZanzoApplication.h"
 
 #include "app/AppLifecycle.h"
+#include "app/ShelfStart.h"
 #include "app/host/HostCalls.h"
 #include "app/rateus/LocalNotification.h"
 #include "app/rateus/RateUsDialogue.h"
@@ -70,6 +71,7 @@ bool ZanzoApplication::applicationDidFinishLaunching() {
     initContentScaleFactor();
     cancelNotification();
     run();
+    scheduleShelfStart();   // the cross-promotion shelf, once per process
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
     bool isAppForeground() override { return missing("isAppForeground"), false; }
     void showLocalNotification(const std::string&, int, int) override { missing("showLocalNotification"); }
     void cancelLocalNotification(int) override { missing("cancelLocalNotification"); }
+    StoreFrontCodes getStoreFront() override { return missing("getStoreFront"), StoreFrontCodes{}; }
 
 private:
     static void missing(const char* method) {

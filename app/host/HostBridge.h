@@ -20,6 +20,15 @@ struct RateMeDialogTexts {
     std::string rateLater;    // label of the button that closes the dialog
 };
 
+// The store-front codes of the device's app store: the country (ISO 3166, as the store writes it)
+// and the currency (ISO 4217). `reported` is false while the store has not answered yet; a
+// reported code may still be empty when the store does not know it.
+struct StoreFrontCodes {
+    bool reported = false;
+    std::string countryCode;
+    std::string currencyCode;
+};
+
 class HostBridge {
 public:
     virtual ~HostBridge() = default;
@@ -46,6 +55,9 @@ public:
     // the same id); cancelling removes a pending or shown one.
     virtual void showLocalNotification(const std::string& text, int delaySeconds, int id) = 0;
     virtual void cancelLocalNotification(int id) = 0;
+    // The app store's store-front codes as far as it has reported them. A host without a store
+    // never reports (the default).
+    virtual StoreFrontCodes getStoreFront() { return {}; }
 };
 
 // The current host (never null). The returned pointer keeps it alive while a call runs.

@@ -75,6 +75,7 @@ void setPortraitOrientation() { getHostBridge()->setPortraitOrientation(); }
 void setMultiTouchEnabled(bool enabled) { getHostBridge()->setMultiTouchEnabled(enabled); }
 void manageNotification() { getHostBridge()->manageNotifications(); }
 bool isForeground() { return getHostBridge()->isAppForeground(); }
+StoreFrontCodes getStoreFrontCodes() { return getHostBridge()->getStoreFront(); }
 
 void hostShowLocalNotification(const std::string& text, int delaySeconds, int id) {
     getHostBridge()->showLocalNotification(text, delaySeconds, id);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/host/HostBridge.h"
+
 struct CheckInternet {
     static bool isInternetEnabled();   // connectivity flag of the host
 };
@@ -42,6 +44,7 @@ void setPortraitOrientation();
 void setMultiTouchEnabled(bool enabled);
 void manageNotification();                  // opens the system's notification settings
 bool isForeground();                        // the app is in the foreground
+StoreFrontCodes getStoreFrontCodes();       // the app store's country and currency, once reported
 
 // The host side of LocalNotification::show and ::cancel: `text` after `delaySeconds` seconds under
 // `id`, and cancelling by id.

@@ -1,6 +1,7 @@
 #include "engine/net/Downloader.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,10 +111,14 @@ public:
         : _id(id), _state(std::move(state)), _task(std::move(task)), _progress(std::move(progress)) {
         _limits.connectTimeout = hints.connectTimeout;
         _limits.readTimeout = hints.readTimeout;
+        _limits.totalTimeout = hints.totalTimeout;
         _limits.maxBodyBytes = hints.maxFileSize;
         _tempPath = _task.storagePath + ".tmp";
     }
-    ~DownloadTransfer() override { discardTemporary(); }
+    ~DownloadTransfer() override {
+        discardTemporary();
+        if (_digest) EVP_MD_CTX_free(_digest);
+    }
 
     bool begin(CURL* easy) override {
         if (_task.requestURL.empty() || _task.storagePath.empty() || _task.storagePath.back() == '/') {
@@ -144,6 +149,13 @@ public:
             return false;
         }
         _tempCreated = true;
+        if (!_task.expectedMd5.empty()) {
+            _digest = EVP_MD_CTX_new();
+            if (!_digest || EVP_DigestInit_ex(_digest, EVP_md5(), nullptr) != 1) {
+                _invalid = "cannot compute MD5 digests";
+                return false;
+            }
+        }
         _easy = easy;
         detail::applyCommonOptions(easy, _limits, _errorBuffer);
         curl_easy_setopt(easy, CURLOPT_URL, _task.requestURL.c_str());
@@ -187,10 +199,31 @@ private:
             o.errorCodeInternal = static_cast<int>(result);
             o.errorStr = _overLimit ? "file larger than " + std::to_string(_limits.maxBodyBytes) + " bytes"
                                     : detail::describeFailure(result, _errorBuffer);
+        } else if (!_task.expectedMd5.empty() && bodyDigest() != _task.expectedMd5) {
+            o.errorCode = Downloader::kErrorChecksum;
+            o.errorStr = "MD5 " + bodyDigest() + " is not the expected " + _task.expectedMd5;
         } else {
             o.succeeded = true;
         }
         return o;
+    }
+
+    // The lowercase hexadecimal MD5 of the body received (computed once, at the end).
+    std::string bodyDigest() const {
+        if (_digestHex.empty() && _digest) {
+            unsigned char bytes[EVP_MAX_MD_SIZE];
+            unsigned int length = 0;
+            if (EVP_DigestFinal_ex(_digest, bytes, &length) == 1) {
+                static const char kHex[] = "0123456789abcdef";
+                for (unsigned int i = 0; i < length; ++i) {
+                    _digestHex += kHex[bytes[i] >> 4];
+                    _digestHex += kHex[bytes[i] & 15];
+                }
+            } else {
+                _digestHex = "(none)";
+            }
+        }
+        return _digestHex;
     }
 
     // Flushes and closes the temporary file and renames it over the target.
@@ -254,6 +287,7 @@ private:
             }
             written += static_cast<size_t>(w);
         }
+        if (t->_digest) EVP_DigestUpdate(t->_digest, data, n);
         t->_received += static_cast<int64_t>(n);
         t->_progress->total.store(t->_received);
         if (!t->_progress->pending.exchange(true)) {
@@ -278,6 +312,8 @@ private:
     bool _overLimit = false;
     int _fileErrno = 0;
     std::string _fileWhat;
+    EVP_MD_CTX* _digest = nullptr;     // only when the task names an expected digest
+    mutable std::string _digestHex;    // bodyDigest(), once finished
 };
 
 void startNext(const std::shared_ptr<DownloaderState>& state) {
@@ -309,7 +345,14 @@ Downloader::~Downloader() {
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& url,
                                                                        const std::string& storagePath,
                                                                        const std::string& identifier) {
-    auto task = std::make_shared<const DownloadTask>(DownloadTask{identifier, url, storagePath});
+    return createVerifiedDownloadFileTask(url, storagePath, "", identifier);
+}
+
+std::shared_ptr<const DownloadTask> Downloader::createVerifiedDownloadFileTask(const std::string& url,
+                                                                               const std::string& storagePath,
+                                                                               const std::string& expectedMd5,
+                                                                               const std::string& identifier) {
+    auto task = std::make_shared<const DownloadTask>(DownloadTask{identifier, url, storagePath, expectedMd5});
     if (url.empty() || storagePath.empty())
         logAt(LogLevel::Warning, "Downloader: task with an empty URL or storage path will fail");
     _state->queue.push_back({_state->nextId++, task});

@@ -155,6 +155,7 @@ HttpClient* s_instance = nullptr;
 struct HttpClient::Impl {
     int connectTimeout = 30;
     int readTimeout = 60;
+    int totalTimeout = 0;
     int64_t maxResponseSize = kDefaultMaxResponseSize;
     std::shared_ptr<PendingTable> table = std::make_shared<PendingTable>();
     detail::CurlWorker worker{kMaxParallel};  // declared last: stopped before the table goes
@@ -201,7 +202,8 @@ void HttpClient::enqueue(HttpRequest* request, bool immediate) {
         copy.body = request->getRequestData();
     copy.limits.connectTimeout = request->getTimeoutForConnect() > 0 ? request->getTimeoutForConnect() : _impl->connectTimeout;
     copy.limits.readTimeout = request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : _impl->readTimeout;
-    copy.limits.maxBodyBytes = _impl->maxResponseSize;
+    copy.limits.totalTimeout = request->getTimeoutForTotal() > 0 ? request->getTimeoutForTotal() : _impl->totalTimeout;
+    copy.limits.maxBodyBytes = request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : _impl->maxResponseSize;
 
     const uint64_t id = _impl->table->nextId++;
     _impl->table->responses.emplace(id, makeRef<HttpResponse>(request));
@@ -212,6 +214,8 @@ void HttpClient::setTimeoutForConnect(int seconds) { _impl->connectTimeout = std
 int HttpClient::getTimeoutForConnect() const { return _impl->connectTimeout; }
 void HttpClient::setTimeoutForRead(int seconds) { _impl->readTimeout = std::max(1, seconds); }
 int HttpClient::getTimeoutForRead() const { return _impl->readTimeout; }
+void HttpClient::setTimeoutForTotal(int seconds) { _impl->totalTimeout = std::max(0, seconds); }
+int HttpClient::getTimeoutForTotal() const { return _impl->totalTimeout; }
 void HttpClient::setMaxResponseSize(int64_t bytes) { _impl->maxResponseSize = std::max<int64_t>(1, bytes); }
 int64_t HttpClient::getMaxResponseSize() const { return _impl->maxResponseSize; }
 

@@ -40,6 +40,10 @@ public:
     int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const;
+    // Total: longest time for a whole request, however steadily its bytes arrive; 0 (the default)
+    // sets no such limit.
+    void setTimeoutForTotal(int seconds);
+    int getTimeoutForTotal() const;
     // Largest accepted response body in bytes (after content decoding); default 64 MiB.
     void setMaxResponseSize(int64_t bytes);
     int64_t getMaxResponseSize() const;

@@ -8,6 +8,7 @@
 //   request->setUrl("https://example.org/data.json");
 //   request->setResponseCallback([](HttpClient*, HttpResponse* response) { ... });
 //   engine::net::HttpClient::getInstance()->send(request);
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,14 @@ public:
     int getTimeoutForConnect() const { return _connectTimeout; }
     void setTimeoutForRead(int seconds) { _readTimeout = seconds; }
     int getTimeoutForRead() const { return _readTimeout; }
+    // Longest time for the whole request, connection to last byte, in seconds; 0 (the default)
+    // takes the client's (none unless set there).
+    void setTimeoutForTotal(int seconds) { _totalTimeout = seconds; }
+    int getTimeoutForTotal() const { return _totalTimeout; }
+    // Largest accepted response body for this request in bytes; 0 (the default) takes the
+    // client's. A smaller limit than the client's protects callers that expect small answers.
+    void setMaxResponseSize(int64_t bytes) { _maxResponseSize = bytes; }
+    int64_t getMaxResponseSize() const { return _maxResponseSize; }
 
 private:
     std::string _url;
@@ -61,6 +70,8 @@ private:
     ResponseCallback _callback;
     int _connectTimeout = 0;
     int _readTimeout = 0;
+    int _totalTimeout = 0;
+    int64_t _maxResponseSize = 0;
 };
 
 }  // namespace engine::net

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -35,6 +36,13 @@ ScriptRunner::ScriptRunner(engine::GLView& view, float dt, ShotFunction shot)
 bool ScriptRunner::frame() {
     engine::Director* director = engine::Director::getInstance();
     if (director->hasEnded()) return false;
+    if (_realtime) {
+        const auto now = std::chrono::steady_clock::now();
+        if (_frames == 0) _start = now;
+        const auto due = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(double(_frames) * _dt));
+        if (due > now) std::this_thread::sleep_until(due);
+    }
     director->mainLoop(_dt);
     ++_frames;
     return true;

@@ -3,6 +3,7 @@
 // time step: taps and drags become touches of the view, waits become frames, shots PNG files of
 // the frame, `key back` the back key. Coordinates resolve against the director's visible size.
 // The same steps are open to programs that work out their touches as they go (the built-in demo).
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     // run ended early (the director ended); the remaining commands are skipped then.
     bool run(const std::vector<ScriptCommand>& commands);
     int framesRun() const { return _frames; }
+    // Paces the fixed steps to the wall clock: frame n starts no earlier than n × dt after the
+    // first, so a wait of 2 s takes 2 s and threads (network, workers) get that time. Each step
+    // keeps its fixed dt. Off by default: as fast as the frames can be drawn.
+    void setRealtime(bool realtime) { _realtime = realtime; }
 
     // The steps, in points from the bottom-left corner of the screen. Each answers false when the
     // run ended (the director ended) or, for shot, when the file could not be written (logged).
@@ -44,6 +49,8 @@ private:
     float _dt;
     ShotFunction _shot;
     int _frames = 0;
+    bool _realtime = false;
+    std::chrono::steady_clock::time_point _start;
 };
 
 // The point at `fraction` (0..1) of the way along a path of straight pieces, by length.

@@ -33,6 +33,8 @@
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
 #include "hosts/desktop/WindowSize.h"
+#include "shelf/ShelfData.h"
+#include "shelf/ShelfStart.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ const char* const kUsage =
     "                    folder demo-N in the --data-dir, or else a new folder in /tmp. Without\n"
     "                    --data-dir the demo keeps its data in data/ of its folder, so that no\n"
     "                    drawing of the player's is touched\n"
+    "  --realtime        headless: pace the fixed steps to the wall clock, so that waits give the\n"
+    "                    network and worker threads real time (the shelf's downloads)\n"
+    "  --shelf-url URL   the cross-promotion shelf service (ends in /shelf/v3/) instead of the\n"
+    "                    build's; scripts/shelf-demo serves a sample one\n"
     "  --data-dir DIR    the writable folder (saved drawings, settings)\n"
     "  --assets DIR      the asset tree (default: the installed one, PREFIX/share/zanzo-drawing\n"
     "                    beside PREFIX/bin, else the build's)\n"
@@ -73,6 +79,8 @@ const char* const kUsage =
 struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false, headless = false, sizeGiven = false;
+    bool realtime = false;
+    std::string shelfUrl;
     std::string script, dataDir, assets, demoDir;
     std::string start = kDefaultStartScene;
     std::vector<std::string> startArgs;
@@ -116,6 +124,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--demo-dir") {
             if (!value(o.demoDir)) return std::fputs("zanzo-drawing: --demo-dir takes a folder\n", stderr), 2;
             o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--shelf-url") {
+            if (!value(o.shelfUrl)) return std::fputs("zanzo-drawing: --shelf-url takes a URL\n", stderr), 2;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::fputs("zanzo-drawing: --data-dir takes a folder\n", stderr), 2;
         } else if (a == "--assets") {
@@ -244,6 +256,7 @@ int runHeadless(GameApplication& app, const Options& o, const std::string& demoF
         const std::filesystem::path full = std::filesystem::absolute(path, error);
         return view->saveFrameToFile(error ? path : full.string());
     });
+    runner.setRealtime(o.realtime);
     bool ok = false;
     if (o.demo()) {
         ok = zanzo_host::playDemo(runner, demoFolder);
@@ -344,6 +357,9 @@ int main(int argc, char** argv) {
     if (!assets.empty()) files->setDefaultResourceRootPath(assets);
     engine::log("Desktop: the asset tree is %s", files->getDefaultResourceRootPath().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    // The shelf starts after launch with the store-front codes the host reports.
+    if (!options.shelfUrl.empty()) ShelfData::setServiceBaseUrl(options.shelfUrl);
+    installShelfStart();
 
     auto host = std::make_shared<DesktopHostBridge>();
     ScopedHostBridge scopedHost(host);

@@ -12,6 +12,7 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/menuart/MenuArt.h"
 #include "tools/assetgen/pictures/PictureStep.h"
+#include "tools/assetgen/shelfservice/SampleShelfService.h"
 #include "tools/assetgen/sounds/Sounds.h"
 #include "tools/assetgen/strings/Strings.h"
 
@@ -42,6 +43,7 @@ constexpr Step kSteps[] = {
     {"drawart", assetgen::generateDrawingArt, false},
     {"menuart", assetgen::generateMenuArt, true},
     {"desktop", assetgen::generateDesktopIcons, true},
+    {"shelfservice", assetgen::generateSampleShelfService, true},
     {"archive", assetgen::generateArchive, false},
     {"check", assetgen::checkRequiredFiles, false},
 };

@@ -5,6 +5,7 @@
 
 #include "app/host/desktop/DesktopGallery.h"
 #include "app/host/desktop/DesktopLinks.h"
+#include "app/host/desktop/DesktopStoreFront.h"
 #include "app/host/desktop/DesktopSystemInfo.h"
 #include "app/host/desktop/Subprocess.h"
 #include "engine/base/Log.h"
@@ -197,4 +198,11 @@ void DesktopHostBridge::cancelLocalNotification(int id) {
     engine::log("DesktopHost: notification %d cancelled", id);
     std::lock_guard<std::mutex> lock(_mutex);
     std::erase_if(_notifications, [id](const Notification& n) { return n.id == id; });
+}
+
+StoreFrontCodes DesktopHostBridge::getStoreFront() {
+    StoreFrontCodes codes;
+    codes.reported = true;
+    codes.countryCode = currentLocaleTerritory();
+    return codes;
 }

@@ -66,6 +66,9 @@ public:
     bool isAppForeground() override;
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
+    // Reported at once: the country is the territory of the environment's locale (see
+    // DesktopStoreFront.h), empty when it has none; there is no store currency on a desktop.
+    StoreFrontCodes getStoreFront() override;
 
 private:
     void _openLink(const std::string& link);

@@ -1,5 +1,6 @@
 #include "app/host/jni/JniHostBridge.h"
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct JniHostBridge::Outcome {
     bool called = false;   // the method ran and returned without an exception
     bool boolean = false;
     std::string text;
+    bool arrayGiven = false;           // StringArray: the host answered an array, not null
+    std::vector<std::string> texts;
 };
 
 JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath) : _vm(vm), _classPath(std::move(classPath)) {
@@ -158,6 +161,21 @@ JniHostBridge::Outcome JniHostBridge::_invoke(const char* method, const char* si
                 const jobject result = env->CallStaticObjectMethodA(host, id, values.data());
                 outcome.called = !clearException(env);
                 if (outcome.called) outcome.text = fromJavaString(env, static_cast<jstring>(result));
+                break;
+            }
+            case Returns::StringArray: {
+                const jobject result = env->CallStaticObjectMethodA(host, id, values.data());
+                outcome.called = !clearException(env);
+                if (outcome.called && result != nullptr) {
+                    auto array = static_cast<jobjectArray>(result);
+                    outcome.arrayGiven = true;
+                    const jsize length = std::min<jsize>(env->GetArrayLength(array), 8);
+                    for (jsize i = 0; i < length; ++i) {
+                        auto element = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+                        outcome.texts.push_back(fromJavaString(env, element));
+                        if (element) env->DeleteLocalRef(element);
+                    }
+                }
                 break;
             }
         }
@@ -249,4 +267,13 @@ void JniHostBridge::showLocalNotification(const std::string& text, int delaySeco
 
 void JniHostBridge::cancelLocalNotification(int id) {
     _invoke("cancelLocalNotification", "(I)V", Returns::Nothing, {id});
+}
+
+StoreFrontCodes JniHostBridge::getStoreFront() {
+    const Outcome outcome = _invoke("getStoreFrontCodes", "()[Ljava/lang/String;", Returns::StringArray, {});
+    StoreFrontCodes codes;
+    codes.reported = outcome.arrayGiven;
+    if (outcome.texts.size() > 0) codes.countryCode = outcome.texts[0];
+    if (outcome.texts.size() > 1) codes.currencyCode = outcome.texts[1];
+    return codes;
 }

@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/BuildSettings.h"
 #include "app/host/HostBridge.h"
@@ -44,11 +45,14 @@ public:
     bool isAppForeground() override;
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
+    // The host's getStoreFrontCodes(): a String[] of {country, currency} once its store has
+    // answered, null before (not reported). A missing element or a null string is an empty code.
+    StoreFrontCodes getStoreFront() override;
 
 private:
     struct Argument;
     struct Outcome;
-    enum class Returns { Nothing, Boolean, String };
+    enum class Returns { Nothing, Boolean, String, StringArray };
 
     Outcome _invoke(const char* method, const char* signature, Returns returns,
                     std::initializer_list<Argument> arguments);

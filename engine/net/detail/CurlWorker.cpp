@@ -39,6 +39,8 @@ void applyCommonOptions(CURL* easy, const TransferLimits& limits, char* errorBuf
     // many seconds, i.e. when the peer went quiet, however long the whole transfer takes.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, limits.readTimeout));
+    // The whole transfer, however steadily a slow or endless peer trickles its bytes.
+    if (limits.totalTimeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalTimeout);
     if (limits.maxBodyBytes > 0)
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
 }

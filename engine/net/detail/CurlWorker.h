@@ -32,6 +32,7 @@ public:
 struct TransferLimits {
     long connectTimeout = 30;   // longest wait for the connection (TCP and TLS)
     long readTimeout = 60;      // longest time without a byte arriving once connected
+    long totalTimeout = 0;      // longest time for the whole transfer (0: no limit)
     int64_t maxBodyBytes = 0;   // body size limit (0: none); larger bodies fail
 };
 

@@ -231,3 +231,27 @@ TEST(JniHostEntry, AttachJavaVMInstallsTheBuildSettingsHost) {
     EXPECT_EQ(HostActivityDouble::takeCalls(), std::vector<HostCallRecord>{{"setPortraitOrientation"}});
     setHostBridge(before);
 }
+
+TEST_F(JniHostBridgeTest, StoreFrontCodesComeFromTheHostOnceItsStoreAnswered) {
+    using Codes = std::optional<std::vector<std::optional<std::string>>>;
+    const struct {
+        const char* what;
+        Codes answer;
+        bool reported;
+        std::string country, currency;
+    } cases[] = {
+        {"not answered yet", std::nullopt, false, "", ""},
+        {"both codes", Codes{{"DE", "EUR"}}, true, "DE", "EUR"},
+        {"no currency", Codes{{"FR"}}, true, "FR", ""},
+        {"null country", Codes{{std::nullopt, "USD"}}, true, "", "USD"},
+        {"an empty array", Codes{std::vector<std::optional<std::string>>{}}, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        HostActivityDouble::setStoreFrontAnswer(c.answer);
+        const StoreFrontCodes codes = getStoreFrontCodes();
+        EXPECT_EQ(codes.reported, c.reported) << c.what;
+        EXPECT_EQ(codes.countryCode, c.country) << c.what;
+        EXPECT_EQ(codes.currencyCode, c.currency) << c.what;
+        EXPECT_EQ(HostActivityDouble::takeCalls(), std::vector<HostCallRecord>{{"getStoreFrontCodes"}}) << c.what;
+    }
+}

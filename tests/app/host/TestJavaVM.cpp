@@ -117,6 +117,26 @@ void HostActivityDouble::setStringAnswer(const std::string& method, const std::o
     if (text) env->DeleteLocalRef(text);
 }
 
+void HostActivityDouble::setStoreFrontAnswer(const std::optional<std::vector<std::optional<std::string>>>& codes) {
+    JNIEnv* env = testJniEnv();
+    jobjectArray array = nullptr;
+    if (codes) {
+        jclass stringClass = env->FindClass("java/lang/String");
+        array = env->NewObjectArray(static_cast<jsize>(codes->size()), stringClass, nullptr);
+        for (size_t i = 0; i < codes->size(); ++i) {
+            if (!(*codes)[i]) continue;
+            jstring text = javaString(env, *(*codes)[i]);
+            env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
+            env->DeleteLocalRef(text);
+        }
+        env->DeleteLocalRef(stringClass);
+    }
+    env->CallStaticVoidMethod(doubleClass(env), staticMethod(env, "setStoreFrontAnswer", "([Ljava/lang/String;)V"),
+                              array);
+    checkNoException(env);
+    if (array) env->DeleteLocalRef(array);
+}
+
 int HostActivityDouble::liveAlertTexts() {
     JNIEnv* env = testJniEnv();
     const jint live = env->CallStaticIntMethod(doubleClass(env), staticMethod(env, "liveAlertTexts", "()I"));

@@ -22,6 +22,9 @@ struct HostActivityDouble {
     static void setStringAnswer(const std::string& method, const std::optional<std::string>& value);  // nullopt: null
     static std::vector<HostCallRecord> takeCalls();        // the calls since the last take, oldest first
     static int liveAlertTexts();   // alert texts the JVM still holds after a collection
+    // What getStoreFrontCodes answers: a String[] of these texts (an element nullopt is null), or
+    // with nullopt a null array (not reported yet).
+    static void setStoreFrontAnswer(const std::optional<std::vector<std::optional<std::string>>>& codes);
 };
 
 }  // namespace testing_support

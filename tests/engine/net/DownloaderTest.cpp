@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,15 @@ const std::string kFileA = net_test::patternBytes(1536 * 1024 + 17, 1);
 const std::string kFileB = net_test::patternBytes(700 * 1024, 2);
 const std::string kChunked = net_test::patternBytes(300 * 1024, 3);
 constexpr size_t kCutLength = 1024 * 1024;  // announced; the server stops after a quarter
+
+std::string md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += {"0123456789abcdef"[digest[i] >> 4], "0123456789abcdef"[digest[i] & 15]};
+    return hex;
+}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -105,11 +116,19 @@ protected:
             res.set_content("error page", "text/html");
         });
         r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        r.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                if (trickleStop) return false;
+                std::this_thread::sleep_for(50ms);   // bytes keep coming: the read time-out never fires
+                return sink.write("x", 1);
+            });
+        });
         r.Get("/redirect-a", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file/a"); });
         ASSERT_TRUE(server.start());
     }
 
     void TearDown() override {
+        trickleStop = true;
         downloader.reset();
         engine::net::drainCompletions();
         server.stop();
@@ -145,6 +164,7 @@ protected:
     Events events;
     std::atomic<int> active{0};
     std::atomic<int> maxActive{0};
+    std::atomic<bool> trickleStop{false};
 };
 
 TEST_F(DownloaderTest, FileArrivesWholeWithGrowingProgress) {
@@ -302,3 +322,41 @@ TEST_F(DownloaderTest, DownloaderMayBeDestroyedInsideItsCallback) {
 }
 
 }  // namespace
+
+TEST_F(DownloaderTest, AVerifiedDownloadReplacesTheFileOnlyWhenItsDigestMatches) {
+    const fs::path target = dir / "icon.png";
+    writeFile(target, "the good old icon");
+    makeDownloader();
+    const std::string right = md5Hex(kFileB);
+    // A wrong digest (and an upper-case spelling of the right one: digests are lowercase text).
+    std::string upper = right;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& wrong : {std::string(32, '0'), upper}) {
+        events = {};
+        downloader->createVerifiedDownloadFileTask(server.url("/file/b"), target.string(), wrong, "wrong");
+        ASSERT_TRUE(waitFinished(1));
+        ASSERT_EQ(events.errors.size(), 1u);
+        EXPECT_EQ(events.errors[0].code, Downloader::kErrorChecksum);
+        EXPECT_EQ(readFile(target), "the good old icon");
+        EXPECT_EQ(filesUnder(dir), std::set<std::string>{"icon.png"}) << "no temporary file is left";
+    }
+    events = {};
+    downloader->createVerifiedDownloadFileTask(server.url("/file/b"), target.string(), right, "right");
+    ASSERT_TRUE(waitFinished(1));
+    EXPECT_EQ(events.successes, std::vector<std::string>{"right"});
+    EXPECT_TRUE(readFile(target) == kFileB);
+}
+
+TEST_F(DownloaderTest, ATotalTimeOutEndsADownloadThatTricklesForever) {
+    DownloaderHints hints;
+    hints.readTimeout = 5;
+    hints.totalTimeout = 1;
+    makeDownloader(hints);
+    const fs::path target = dir / "slow.bin";
+    downloader->createDownloadFileTask(server.url("/trickle"), target.string(), "slow");
+    ASSERT_TRUE(net_test::drainUntil([&] { return events.finished() >= 1; }, 4000ms));
+    ASSERT_EQ(events.errors.size(), 1u);
+    EXPECT_EQ(events.errors[0].code, Downloader::kErrorNetwork);
+    EXPECT_EQ(events.errors[0].internal, int(CURLE_OPERATION_TIMEDOUT));
+    EXPECT_FALSE(fs::exists(target));
+}

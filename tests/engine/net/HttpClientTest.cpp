@@ -69,6 +69,13 @@ protected:
         });
         r.Get("/large", [](const httplib::Request&, httplib::Response& res) { res.set_content(kLarge, "application/octet-stream"); });
         r.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        r.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                if (trickleStop) return false;
+                std::this_thread::sleep_for(50ms);   // a byte every 50 ms: never quiet long enough for the read time-out
+                return sink.write(".", 1);
+            });
+        });
         r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         r.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1:1/x"); });
@@ -76,6 +83,7 @@ protected:
     }
 
     void TearDown() override {
+        trickleStop = true;
         HttpClient::destroyInstance();
         engine::net::setMainThreadPoster(nullptr);
         engine::net::drainCompletions();
@@ -107,6 +115,7 @@ protected:
     net_test::TestServer server;
     std::atomic<int> echoHits{0};
     std::atomic<int> holdsStarted{0};
+    std::atomic<bool> trickleStop{false};
 };
 
 TEST_F(HttpClientTest, GetDeliversBodyHeadersAndTagOnTheMainThread) {
@@ -206,6 +215,32 @@ TEST_F(HttpClientTest, BodyOverTheSizeLimitFails) {
     EXPECT_EQ(seen.code, -1);
     EXPECT_TRUE(seen.body.empty());
     EXPECT_FALSE(seen.error.empty());
+}
+
+TEST_F(HttpClientTest, ARequestMayAskForASmallerBodyLimitThanTheClients) {
+    Seen seen;
+    auto req = request("/large", seen);
+    req->setMaxResponseSize(64 * 1024);
+    HttpClient::getInstance()->send(req);
+    ASSERT_TRUE(waitFor(seen));
+    EXPECT_FALSE(seen.succeeded) << "the client's own limit (64 MiB) would let it through";
+    EXPECT_EQ(seen.code, -1);
+    EXPECT_TRUE(seen.body.empty());
+}
+
+TEST_F(HttpClientTest, AnAnswerThatTricklesForeverEndsAtTheTotalTimeout) {
+    // Once through the client's limit, once through the request's own.
+    for (bool perRequest : {false, true}) {
+        SCOPED_TRACE(perRequest ? "request limit" : "client limit");
+        HttpClient::getInstance()->setTimeoutForTotal(perRequest ? 0 : 1);
+        Seen seen;
+        auto req = request("/trickle", seen);
+        if (perRequest) req->setTimeoutForTotal(1);
+        HttpClient::getInstance()->send(req);
+        ASSERT_TRUE(net_test::drainUntil([&] { return seen.calls > 0; }, 4000ms));
+        EXPECT_FALSE(seen.succeeded);
+        EXPECT_NE(seen.error.find("imeout"), std::string::npos) << seen.error;
+    }
 }
 
 TEST_F(HttpClientTest, SlowAnswerFailsAfterTheReadTimeout) {

@@ -17,6 +17,7 @@ public final class BaseAppActivity {
     private static final Map<String, Boolean> booleans = new HashMap<>();
     private static final Map<String, String> strings = new HashMap<>();
     private static final List<WeakReference<String>> alertTexts = new ArrayList<>();
+    private static String[] storeFront = null;
 
     private BaseAppActivity() {}
 
@@ -27,6 +28,12 @@ public final class BaseAppActivity {
         booleans.clear();
         strings.clear();
         alertTexts.clear();
+        storeFront = null;
+    }
+
+    /** What getStoreFrontCodes answers: null (not reported yet) or the array as given. */
+    public static synchronized void setStoreFrontAnswer(String[] codes) {
+        storeFront = codes;
     }
 
     public static synchronized void setBooleanAnswer(String method, boolean value) {
@@ -146,4 +153,9 @@ public final class BaseAppActivity {
     }
 
     public static void cancelLocalNotification(int id) { record("cancelLocalNotification", id); }
+
+    public static synchronized String[] getStoreFrontCodes() {
+        record("getStoreFrontCodes");
+        return storeFront;
+    }
 }

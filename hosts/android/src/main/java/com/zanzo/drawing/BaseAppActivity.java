@@ -51,6 +51,8 @@ public class BaseAppActivity extends Activity {
     private static volatile WeakReference<BaseAppActivity> current = new WeakReference<>(null);
     private static volatile boolean foreground = false;
     private static volatile boolean multiTouchEnabled = true;
+    // {country, currency} of the app store's store front once it has answered; null before.
+    private static volatile String[] storeFront = null;
 
     static {
         System.loadLibrary("zanzodrawing");
@@ -233,6 +235,21 @@ public class BaseAppActivity extends Activity {
         if (alarms == null) return;
         long at = SystemClock.elapsedRealtime() + Math.max(0, delaySeconds) * 1000L;
         alarms.set(AlarmManager.ELAPSED_REALTIME, at, reminderIntent(context, id, text));
+    }
+
+    /**
+     * Called by the app's store client (billing) when the store has reported its store front:
+     * the country code (ISO 3166) and the currency code (ISO 4217); null for a code it does not
+     * know. The native side reads the pair once after launch.
+     */
+    public static void setStoreFront(String countryCode, String currencyCode) {
+        storeFront = new String[] {countryCode == null ? "" : countryCode, currencyCode == null ? "" : currencyCode};
+    }
+
+    /** The store-front codes {country, currency}, or null while the store has not reported them. */
+    public static String[] getStoreFrontCodes() {
+        String[] codes = storeFront;
+        return codes == null ? null : codes.clone();
     }
 
     public static void cancelLocalNotification(int id) {
