@@ -27,6 +27,7 @@
 #include "engine/scene/LayerColor.h"
 #include "menus/gallery/Gallery.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "shelf/Shelf.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::string scratchFolder() {
 }
 
 Stage openStage(int width, int height) {
+    Shelf::finalize();
     Gallery::destroyInstance();
     MainMenu::destroyInstance();
     engine::Director::reset();

@@ -28,7 +28,7 @@ struct DigestContext {
 
 }  // namespace
 
-std::string md5HexOfFile(const std::string& path) {
+std::string md5HexOfCachedFile(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     DigestContext digest;
     if (!file || !digest.start()) return {};

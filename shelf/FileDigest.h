@@ -5,6 +5,6 @@
 #include <string_view>
 
 // The digest of the whole file at `path`; empty when it cannot be read.
-std::string md5HexOfFile(const std::string& path);
+std::string md5HexOfCachedFile(const std::string& path);
 // The digest of `bytes`.
 std::string md5HexOf(std::string_view bytes);

@@ -169,7 +169,7 @@ bool ShelfData::_fileIsValid(const std::string& name, const std::string& digest)
     if (path.empty() || digest.empty()) return false;
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(path) || files->getFileSize(path) <= 0) return false;
-    return md5HexOfFile(path) == digest;
+    return md5HexOfCachedFile(path) == digest;
 }
 
 bool ShelfData::parseShelfList(const std::string& text, const std::string& ownBundleId, const std::string& country,

@@ -27,6 +27,7 @@
 #include "menus/gallery/Gallery.h"
 #include "parents/ParentalGate.h"
 #include "parents/ParentsPage.h"
+#include "shelf/Shelf.h"
 
 using engine::Vec2;
 
@@ -517,16 +518,14 @@ void MainMenu::openParentsArea() {
     engine::Director::getInstance()->pushScene(area);
 }
 
-// The cross-promotion shelf (Shelf) is not part of this build yet; these three calls are where
-// it plugs in: showAnimated(true, onShelfShown), hideAnimated(true) and setEnabled.
+// The shelf badge lives in this layer once the shelf knows it (the start registers the menu's
+// scene with the shelf, as the intro does).
 
-void MainMenu::showShelfBadge() {
-    engine::logAt(engine::LogLevel::Debug, "MainMenu: no cross-promotion shelf to show yet");
-}
+void MainMenu::showShelfBadge() { Shelf::getInstance()->showAnimated(true, Shelf::onShelfShown); }
 
-void MainMenu::hideShelfBadge() {}
+void MainMenu::hideShelfBadge() { Shelf::getInstance()->hideAnimated(true); }
 
-void MainMenu::setShelfEnabled(bool /*enabled*/) {}
+void MainMenu::setShelfEnabled(bool enabled) { Shelf::getInstance()->setEnabled(enabled); }
 
 // --- start scenes ---------------------------------------------------------------------------------
 // `main-menu` (the carousel) and `gallery [PACK]` (the picture chooser on a pack, pushed over the
@@ -555,9 +554,12 @@ engine::Scene* makeMainMenu(const std::vector<std::string>& args) {
         engine::logAt(engine::LogLevel::Error, "main-menu: takes no arguments");
         return nullptr;
     }
-    // As at launch: the chooser's scene is built before the menu shows, not when a pack is tapped.
+    // As at launch: the chooser's scene is built before the menu shows, not when a pack is tapped,
+    // and the menu's scene is the shelf badge's.
     Gallery::getInstance();
-    return MainMenu::createScene();
+    engine::Scene* menu = MainMenu::createScene();
+    if (menu) Shelf::getInstance()->setParentScene(menu);
+    return menu;
 }
 
 engine::Scene* makeGallery(const std::vector<std::string>& args) {
@@ -569,6 +571,7 @@ engine::Scene* makeGallery(const std::vector<std::string>& args) {
     if (args.size() == 1) LevelManager::setCurrentPack(pack);
     engine::Scene* menu = MainMenu::createScene();
     if (!menu || !Gallery::getInstance()) return nullptr;
+    Shelf::getInstance()->setParentScene(menu);
     // Pushed in the first frame, once the menu runs.
     menu->runAction(engine::CallFunc::create([] { engine::Director::getInstance()->pushScene(Gallery::getInstance()); }));
     return menu;

@@ -128,7 +128,7 @@ private:
     void placeNeighbour(int index, float x, int zOrder, float itemStartX);
     int64_t nowMs() const { return static_cast<int64_t>(_clockSeconds * 1000.0); }
 
-    // Calls into the parents' area and the cross-promotion shelf.
+    // Calls into the parents' area and the cross-promotion shelf (its badge in this layer).
     void openParentsArea();
     void showShelfBadge();
     void hideShelfBadge();

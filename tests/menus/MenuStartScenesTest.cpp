@@ -31,6 +31,13 @@ TEST_F(MenuStartScenes, CheckTheirArguments) {
     }
 }
 
+TEST_F(MenuStartScenes, TheMainMenuCarriesTheShelfBadge) {
+    engine::Scene* menu = createStartScene("main-menu", {});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Shelf::getInstance()->getParentLayer(), MainMenu::getInstance());
+    EXPECT_NE(Gallery::getGalleryInstance(), nullptr) << "the chooser is built before the menu shows";
+}
+
 TEST_F(MenuStartScenes, TheGalleryOpensOnItsPackOverTheMainMenu) {
     LevelManager::setCurrentPack(0);
     engine::Scene* menu = createStartScene("gallery", {"5"});

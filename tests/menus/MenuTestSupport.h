@@ -19,6 +19,7 @@
 #include "engine/platform/UserDefault.h"
 #include "menus/gallery/Gallery.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "shelf/Shelf.h"
 #include "tests/engine/audio/SoundFixtures.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/SceneHarness.h"
@@ -50,6 +51,7 @@ protected:
     }
 
     void TearDown() override {
+        Shelf::finalize();
         Gallery::destroyInstance();
         MainMenu::destroyInstance();
         engine::UserDefault::destroyInstance();
