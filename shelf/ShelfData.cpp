@@ -14,7 +14,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shelf/FileDigest.h"
+#include "engine/net/Md5.h"
 #include "shelf/JsonMembers.h"
 #include "shelf/Shelf.h"
 
@@ -169,7 +169,7 @@ bool ShelfData::_fileIsValid(const std::string& name, const std::string& digest)
     if (path.empty() || digest.empty()) return false;
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(path) || files->getFileSize(path) <= 0) return false;
-    return md5HexOfCachedFile(path) == digest;
+    return engine::md5HexOfFile(path) == digest;
 }
 
 bool ShelfData::parseShelfList(const std::string& text, const std::string& ownBundleId, const std::string& country,

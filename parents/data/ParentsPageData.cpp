@@ -12,7 +12,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/platform/FileUtils.h"
-#include "parents/data/Md5.h"
+#include "engine/net/Md5.h"
 
 using engine::LogLevel;
 using rapidjson::Value;
@@ -134,7 +134,7 @@ bool ParentsPageData::_fileIsValid(const std::string& name, const std::string& d
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
     if (std::filesystem::file_size(path, ec) == 0 || ec) return false;
-    const auto actual = md5HexOfFile(path);
+    const auto actual = engine::md5HexOfFile(path);
     return actual && *actual == digest;
 }
 

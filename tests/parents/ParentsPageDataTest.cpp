@@ -20,7 +20,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/platform/FileUtils.h"
-#include "parents/data/Md5.h"
+#include "engine/net/Md5.h"
 #include "tests/engine/net/NetTestSupport.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/LogCapture.h"
@@ -85,19 +85,19 @@ protected:
             "ios": "https://apps.example/zoo"}},
           "alternative_app": {"bundle_id": "com.maker.cars", "title": "Also from us", "name": "Car Wash",
             "description": "Wash the cars", "banner": ")" + server.url("/img/cars.png") + R"(",
-            "banner_md5": ")" + md5Hex(kTallShop) + R"(", "store_links": {"android": "market://details?id=com.maker.cars"}},
+            "banner_md5": ")" + engine::md5Hex(kTallShop) + R"(", "store_links": {"android": "market://details?id=com.maker.cars"}},
           "shop_banner": {"url": "https://shop.example/", "visible": 1, "images": [
             {"width": 1200, "height": 400, "url": ")" + server.url("/img/shop-wide.png") + R"(", "md5": ")" +
-               md5Hex(kWideShop) + R"("},
+               engine::md5Hex(kWideShop) + R"("},
             {"width": 800, "height": 600, "url": ")" + server.url("/img/shop-tall.png") + R"(", "md5": ")" +
-               md5Hex(kTallShop) + R"("}
+               engine::md5Hex(kTallShop) + R"("}
           ]}
         })";
     }
     // Serves the index, the document and every image of `doc`.
     void serveSet(const std::string& doc) {
         serve("data.json", doc);
-        serve("index", R"({"root": ")" + server.url("/data.json") + R"(", "jsonMD5": ")" + md5Hex(doc) + R"("})");
+        serve("index", R"({"root": ")" + server.url("/data.json") + R"(", "jsonMD5": ")" + engine::md5Hex(doc) + R"("})");
         serve("img/banner.png", kBanner);
         serve("img/cars.png", kTallShop);
         serve("img/shop-wide.png", kWideShop);
@@ -144,7 +144,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST_F(ParentsPageDataTest, AValidSetIsDownloadedCheckedAndRead) {
-    serveSet(document(md5Hex(kBanner)));
+    serveSet(document(engine::md5Hex(kBanner)));
     ParentsPageData* data = ParentsPageData::getInstance();
     int loads = 0;
     data->setLoadCallback([&] { ++loads; });
@@ -185,7 +185,7 @@ TEST_F(ParentsPageDataTest, AValidSetIsDownloadedCheckedAndRead) {
 }
 
 TEST_F(ParentsPageDataTest, AnImageThatFailsItsMd5IsRemovedAndTheSetIsNotLoaded) {
-    serveSet(document(md5Hex("some other picture")));
+    serveSet(document(engine::md5Hex("some other picture")));
     ParentsPageData* data = ParentsPageData::getInstance();
     testing_support::LogCapture log;
     requestIndex();
@@ -198,8 +198,8 @@ TEST_F(ParentsPageDataTest, AnImageThatFailsItsMd5IsRemovedAndTheSetIsNotLoaded)
 }
 
 TEST_F(ParentsPageDataTest, ADocumentThatFailsItsMd5IsNotRead) {
-    serveSet(document(md5Hex(kBanner)));
-    serve("index", R"({"root": ")" + server.url("/data.json") + R"(", "jsonMD5": ")" + md5Hex("older") + R"("})");
+    serveSet(document(engine::md5Hex(kBanner)));
+    serve("index", R"({"root": ")" + server.url("/data.json") + R"(", "jsonMD5": ")" + engine::md5Hex("older") + R"("})");
     ParentsPageData* data = ParentsPageData::getInstance();
     testing_support::LogCapture log;
     requestIndex();
@@ -212,7 +212,7 @@ TEST_F(ParentsPageDataTest, ADocumentThatFailsItsMd5IsNotRead) {
 }
 
 TEST_F(ParentsPageDataTest, AMissingFileStopsTheCycleWithItsNameInTheLog) {
-    serveSet(document(md5Hex(kBanner)));
+    serveSet(document(engine::md5Hex(kBanner)));
     {
         std::lock_guard<std::mutex> lock(mutex);
         files.erase("img/banner.png");
@@ -229,7 +229,7 @@ TEST_F(ParentsPageDataTest, AMissingFileStopsTheCycleWithItsNameInTheLog) {
 
 TEST_F(ParentsPageDataTest, HostileFileNamesAreRefusedAndNothingLandsOutsideTheFolder) {
     // A banner whose last segment is "..", a shop image whose name is empty, a document named ".".
-    std::string doc = document(md5Hex(kBanner), "com.maker.zoo", "/img/..");
+    std::string doc = document(engine::md5Hex(kBanner), "com.maker.zoo", "/img/..");
     serveSet(doc);
     ParentsPageData* data = ParentsPageData::getInstance();
     testing_support::LogCapture log;
@@ -294,7 +294,7 @@ TEST_F(ParentsPageDataTest, ADocumentThatIsNotJsonIsLoggedAndNothingIsQueued) {
 }
 
 TEST_F(ParentsPageDataTest, WhenTheFeaturedAppIsThisGameTheAlternativeIsShown) {
-    serveSet(document(md5Hex(kBanner), BuildSettings::kBundleIdentifier));
+    serveSet(document(engine::md5Hex(kBanner), BuildSettings::kBundleIdentifier));
     ParentsPageData* data = ParentsPageData::getInstance();
     requestIndex();
     ASSERT_TRUE(pumpUntil([&] { return data->isLoaded(); }));
@@ -327,7 +327,7 @@ TEST_F(ParentsPageDataTest, TheShopImageFollowsTheScreensProportionInWholeNumber
         engine::Director::getInstance()->setWinSizeWithoutView({c.w, c.h});
         ParentsPageData::finalize();
         fs::remove_all(tmp / "data");
-        serveSet(document(md5Hex(kBanner)));
+        serveSet(document(engine::md5Hex(kBanner)));
         ParentsPageData* data = ParentsPageData::getInstance();
         requestIndex();
         ASSERT_TRUE(pumpUntil([&] { return data->isLoaded(); })) << c.w;
@@ -350,12 +350,12 @@ TEST(ParentsPageDataNames, AFileNameIsTheLastSegmentOfItsUrl) {
 }
 
 TEST(ParentsPageDataNames, Md5IsTheRfc1321DigestInLowerCase) {
-    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(engine::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(engine::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
     testing_support::TempDir dir;
     const std::string big = net_test::patternBytes(300 * 1024 + 7, 9);   // several read pieces
-    EXPECT_EQ(md5HexOfFile(dir.put("big.bin", big)), md5Hex(big));
-    EXPECT_EQ(md5HexOfFile(dir / "missing.bin"), std::nullopt);
+    EXPECT_EQ(engine::md5HexOfFile(dir.put("big.bin", big)), engine::md5Hex(big));
+    EXPECT_EQ(engine::md5HexOfFile(dir / "missing.bin"), std::nullopt);
 }
 
 }  // namespace

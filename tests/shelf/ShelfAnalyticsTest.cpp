@@ -75,7 +75,7 @@ TEST_F(ShelfAnalyticsTest, AnEventIsACompactObjectWithSortedKeysAndTheAppsOrder)
 
 TEST_F(ShelfAnalyticsTest, WithoutAnEndpointNothingIsQueuedOrSent) {
     service.metadataBody = nlohmann::json({{"root", service.base() + "/files"},
-                                           {"md5", md5HexOf(service.files["shelf.json"])}})
+                                           {"md5", engine::md5Hex(service.files["shelf.json"])}})
                                .dump();
     loadShelf();
     EXPECT_EQ(Shelf::getInstance()->getData()->getAnalyticsUrl(), "");

@@ -29,7 +29,7 @@
 #include "engine/net/MainThread.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shelf/FileDigest.h"
+#include "engine/net/Md5.h"
 #include "shelf/Shelf.h"
 #include "shelf/ShelfAnalytics.h"
 #include "shelf/ShelfData.h"
@@ -198,7 +198,7 @@ public:
         nlohmann::json md5 = nlohmann::json::object();
         auto addFile = [&](const std::string& name) {
             if (!files.count(name)) files[name] = "bytes of " + name;
-            md5[name] = md5HexOf(files[name]);
+            md5[name] = engine::md5Hex(files[name]);
         };
         addFile(badge);
         for (const auto& app : apps) {
@@ -209,7 +209,7 @@ public:
         if (withMd5) shelf["md5"] = md5;
         files["shelf.json"] = shelf.dump();
         nlohmann::json metadata = {{"root", base() + "/files"},
-                                   {"md5", md5HexOf(files["shelf.json"])},
+                                   {"md5", engine::md5Hex(files["shelf.json"])},
                                    {"al_endpoint", base() + "/analytics"}};
         metadataBody = metadata.dump();
     }

@@ -44,6 +44,10 @@ TEST(PackRecipe, MalformedRecipesAreRefused) {
         R"({"packs": [{"id": 0, "pictures": [{"file": "sub/a.svg"}]}]})",
         R"({"packs": [{"id": 0, "pictures": [{"file": "a.png"}]}]})",
         R"({"packs": [{"id": 0, "pictures": []}, {"id": 0, "pictures": []}]})",
+        R"({"packs": [{"id": 0, "pictures": [{"code": "1F4EF", "replaces": "headphones"}]}]})",
+        R"({"packs": [{"id": 0, "pictures": [{"code": "1F4EF", "why": "its band is open"}]}]})",
+        R"({"packs": [{"id": 0, "pictures": [{"code": "1F4EF", "replaces": "headphones", "why": ""}]}]})",
+        R"({"packs": [{"id": 0, "pictures": [{"code": "1F4EF", "replaces": 3, "why": "its band is open"}]}]})",
     };
     for (const char* text : cases) {
         const fs::path path = dir / "recipe.json";
@@ -58,7 +62,8 @@ TEST(PackRecipe, MalformedRecipesAreRefused) {
 TEST(PackRecipe, CodesAndFilesResolveAndTheFullCatalogueIsChecked) {
     const fs::path dir = assetgen_test::scratchDir("recipe-ok");
     std::ofstream(dir / "recipe.json")
-        << R"({"packs": [{"id": 3, "pictures": [{"file": "b.svg"}]}, {"id": 1, "name": "dolls", "pictures": [{"code": "1F9DA-200D-2640-FE0F"}]}]})";
+        << R"x({"packs": [{"id": 3, "pictures": [{"file": "b.svg", "replaces": "a (1F3A7)", "why": "open lines"}]},)x"
+           R"( {"id": 1, "name": "dolls", "pictures": [{"code": "1F9DA-200D-2640-FE0F"}]}]})";
     std::vector<PackRecipe> packs;
     std::string error;
     ASSERT_TRUE(readPackRecipe(dir / "recipe.json", "/art", packs, error)) << error;
@@ -66,6 +71,9 @@ TEST(PackRecipe, CodesAndFilesResolveAndTheFullCatalogueIsChecked) {
     EXPECT_EQ(packs[0].id, 1);  // sorted by id
     EXPECT_EQ(packs[0].pictures[0].svg, fs::path("/art/color/svg/1F9DA-200D-2640-FE0F.svg"));
     EXPECT_EQ(packs[1].pictures[0].svg, dir / "b.svg");
+    EXPECT_EQ(packs[1].pictures[0].replaces, "a (1F3A7)");
+    EXPECT_EQ(packs[1].pictures[0].why, "open lines");
+    EXPECT_TRUE(packs[0].pictures[0].replaces.empty());
     EXPECT_FALSE(checkFullCatalogue(packs, error));
     EXPECT_NE(error.find("9 packs"), std::string::npos);
 }

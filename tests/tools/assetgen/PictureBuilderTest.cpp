@@ -76,6 +76,12 @@ TEST(PictureBuilder, ColourClosesAGapInTheOutlineAndLinesCloseUncolouredAreas) {
     EXPECT_EQ(regionAt(r, 36, 26), 3);    // the ring
     EXPECT_EQ(regionAt(r, 55.5, 40), 3);  // in the outline's gap, still inside the disc
     EXPECT_EQ(regionAt(r, 56.5, 40), 0);  // just outside it
+    // The gap is drawn shut along the disc's edge, in the outline's width (2 units), so the
+    // child sees where the ring's fill stops.
+    EXPECT_EQ(r.outline.at(px(56), px(40))[3], 255);
+    EXPECT_EQ(r.outline.at(px(55.2), px(40))[3], 255);
+    EXPECT_EQ(r.outline.at(px(57.3), px(40))[3], 0);
+    EXPECT_EQ(r.quality.unlinedPixels, 0);
 }
 
 TEST(PictureBuilder, ThinShapeJoinsTheShapeItLiesOn) {
@@ -137,7 +143,9 @@ TEST(PictureBuilder, RegionsTheHitTestCannotReachAreMergedAndReported) {
     </svg>)";
     PictureResult r;
     std::string error;
-    ASSERT_TRUE(buildPicture(svg, PictureSettings{}, r, error)) << error;
+    PictureSettings settings;
+    settings.rules.colourMinRadius = 5.0;  // keep the band (with a line drawn along it) until the hit test
+    ASSERT_TRUE(buildPicture(svg, settings, r, error)) << error;
     EXPECT_EQ(r.regions.count, 2);
     EXPECT_EQ(r.regions.region.at(540, 10), 0);
     ASSERT_FALSE(r.hitTestLosses.empty());

@@ -17,6 +17,11 @@ RegionRules smallRules() {
     RegionRules rules;
     rules.sliverRadius = 3.0;
     rules.minArea = 30;
+    rules.gapRadius = 4.0;
+    rules.gapMinArea = 200;
+    rules.colourMinArea = 200;
+    rules.colourMinRadius = 3.0;
+    rules.drawnLineWidth = 4.0;
     return rules;
 }
 
@@ -56,37 +61,73 @@ TEST(RegionExtractor, DistinctPaintsStayApartAndTouchingShapesOfOnePaintJoin) {
     EXPECT_EQ(map.region.at(150, 150), 0);
 }
 
-TEST(RegionExtractor, OutlineSplitsAShapeAndItsPixelsGoToTheNearestSide) {
+TEST(RegionExtractor, EveryEdgeWithoutALineGetsOneDrawn) {
     SyntheticPicture pic(200);
-    pic.shape("#ff0000", 20, 20, 180, 180);
-    pic.frame(20, 20, 180, 180, 4);
-    pic.line(98, 20, 102, 180);  // a line down the middle, pixels 98 to 101
-    const RegionMap map = extract(pic);
-    expectPartition(map);
-    EXPECT_EQ(map.count, 3);
-    const int left = map.region.at(60, 100);
-    const int right = map.region.at(140, 100);
-    EXPECT_NE(left, right);
-    EXPECT_NE(left, 0);
-    EXPECT_EQ(map.region.at(98, 100), left);
-    EXPECT_EQ(map.region.at(99, 100), left);
-    EXPECT_EQ(map.region.at(100, 100), right);
-    EXPECT_EQ(map.region.at(101, 100), right);
-    // The outer half of the frame line belongs to the background, the inner half to the shape.
-    EXPECT_EQ(map.region.at(18, 100), 0);
-    EXPECT_EQ(map.region.at(21, 100), left);
+    pic.shape("#ff0000", 20, 20, 100, 100);
+    pic.shape("#0000ff", 100, 20, 180, 100);
+    RegionExtractor ex(pic.source, smallRules());
+    ex.run();
+    const auto& drawn = ex.drawnLines();
+    // 4 pixels wide, centred on the edge between pixels 99 and 100, antialiased at its sides.
+    EXPECT_EQ(drawn.at(98, 50), 255);
+    EXPECT_EQ(drawn.at(101, 50), 255);
+    EXPECT_EQ(drawn.at(103, 50), 0);
+    EXPECT_EQ(drawn.at(60, 19), 255);  // between red and the background
+    EXPECT_EQ(drawn.at(60, 60), 0);
+    EXPECT_EQ(ex.stats().colourDrawn, 3);
 }
 
-TEST(RegionExtractor, UncolouredClosedAreaIsItsOwnRegionNotBackground) {
-    SyntheticPicture pic(200);
-    pic.frame(40, 40, 160, 160, 4);
-    pic.line(150, 150, 190, 154);  // an open stroke in the background does not split it
-    const RegionMap map = extract(pic);
-    expectPartition(map);
-    EXPECT_EQ(map.count, 2);
-    EXPECT_EQ(map.region.at(5, 5), 0);
-    EXPECT_EQ(map.region.at(195, 195), 0);
-    EXPECT_EQ(map.region.at(100, 100), 1);
+TEST(RegionExtractor, ColourEdgesInsideALinedAreaGetALineOrJoinByRule) {
+    // Patches on a grey square inside a frame; each either keeps its own region (a line drawn
+    // along its edge) or joins the grey around it.
+    struct Case {
+        const char* what;
+        const char* paint;
+        int side;
+        bool apart;
+    };
+    const Case cases[] = {
+        {"a large patch of a clearly different colour", "#ff0000", 40, true},
+        {"a large patch of a colour that looks alike", "#8a8a8a", 40, false},
+        {"a small patch", "#ff0000", 12, false},  // 144 pixels, under colourMinArea
+        {"a thin patch", "#ff0000", 0, false},     // 4 × 100 pixels: nowhere wider than 2 × colourMinRadius
+    };
+    for (const Case& c : cases) {
+        SyntheticPicture pic(200);
+        pic.shape("#888888", 20, 20, 180, 180);
+        if (c.side > 0) {
+            pic.shape(c.paint, 80, 80, 80 + c.side, 80 + c.side);
+        } else {
+            pic.shape(c.paint, 50, 90, 150, 94);
+        }
+        pic.frame(20, 20, 180, 180, 4);
+        RegionExtractor ex(pic.source, smallRules());
+        ex.run();
+        const RegionMap map = ex.map();
+        EXPECT_EQ(map.count, c.apart ? 3 : 2) << c.what;
+        EXPECT_EQ(map.region.at(82, 92) != map.region.at(40, 40), c.apart) << c.what;
+        EXPECT_EQ(ex.drawnLines().at(80, 100) == 255, c.apart) << c.what;
+    }
+}
+
+TEST(RegionExtractor, SmallGapsInALineAreClosedAndDrawnWideOnesAreNot) {
+    struct Case {
+        int gap;
+        bool closed;
+    };
+    for (const Case c : {Case{6, true}, Case{30, false}}) {
+        SyntheticPicture pic(200);
+        pic.frame(20, 20, 180, 180, 4);
+        pic.line(98, 20, 102, 100 - c.gap / 2);  // a line down the middle, open around y = 100
+        pic.line(98, 100 + (c.gap + 1) / 2, 102, 180);
+        RegionExtractor ex(pic.source, smallRules());
+        ex.run();
+        const RegionMap map = ex.map();
+        EXPECT_EQ(map.count, c.closed ? 3 : 2) << c.gap;
+        EXPECT_EQ(map.region.at(60, 100) != map.region.at(140, 100), c.closed) << c.gap;
+        EXPECT_EQ(ex.drawnLines().at(100, 100) == 255, c.closed) << c.gap;
+        EXPECT_EQ(ex.stats().gapsClosed, c.closed ? 1 : 0) << c.gap;
+    }
 }
 
 TEST(RegionExtractor, SliversJoinTheNeighbourTheyTouchWithoutALine) {
@@ -102,6 +143,9 @@ TEST(RegionExtractor, SliversJoinTheNeighbourTheyTouchWithoutALine) {
 }
 
 TEST(RegionExtractor, RegionLimitMergesTheSmallestFirst) {
+    RegionRules rules = smallRules();
+    rules.colourMinArea = 30;  // every square keeps a region (and a line) of its own at first
+    rules.colourMinRadius = 1.0;
     SyntheticPicture pic(300);
     pic.shape("#ffffff", 0, 40, 300, 300);
     // 64 squares of different paints and sizes (8 to 15 pixels) on the white shape.
@@ -110,7 +154,7 @@ TEST(RegionExtractor, RegionLimitMergesTheSmallestFirst) {
         const int side = 8 + i % 8;
         pic.shape("#" + std::to_string(100000 + i), x, y, x + side, y + side);
     }
-    const RegionMap map = extract(pic);
+    const RegionMap map = extract(pic, rules);
     expectPartition(map);
     EXPECT_EQ(map.count, 50);
     const int white = map.region.at(150, 299);
@@ -139,28 +183,21 @@ TEST(RegionExtractor, RequestedMergeJoinsTheLongestBorder) {
     EXPECT_EQ(ex.map().region.at(5, 5), 0);
 }
 
-TEST(RegionExtractor, RequestedMergePrefersABorderWithoutALine) {
-    // A blue strip (104..112) with a line on each side and below. Across the left line lies red
-    // (160 pixels of border), across the right one an empty closed area (120) and green (20);
-    // green also touches the strip directly where the right line stops short (20), the background
-    // above it (8).
+TEST(RegionExtractor, RequestedMergeJoinsTheFigureRatherThanTheBackground) {
+    // A small closed box (160..180 × 90..110) on the right contour of a large one (40..160): it
+    // borders the background for 60 pixels and the large box for 20, yet joins the large box.
     SyntheticPicture pic(200);
-    pic.shape("#ff0000", 20, 20, 100, 180);
-    pic.shape("#0000ff", 104, 20, 112, 180);
-    pic.shape("#00ff00", 112, 20, 180, 60);
-    pic.line(100, 20, 104, 180);
-    pic.line(112, 40, 116, 184);
-    pic.line(112, 60, 184, 64);
-    pic.line(180, 60, 184, 184);
-    pic.line(100, 180, 184, 184);
+    pic.frame(40, 40, 160, 160, 4);
+    pic.frame(160, 90, 180, 110, 4);
     RegionExtractor ex(pic.source, smallRules());
     ex.run();
     const RegionMap before = ex.map();
-    ASSERT_EQ(before.count, 5);
-    ASSERT_NE(before.region.at(150, 120), 0);  // the empty closed area is a region of its own
-    ex.mergeRegions({before.region.at(108, 100)});
+    ASSERT_EQ(before.count, 3);
+    ex.mergeRegions({before.region.at(170, 100)});
     const RegionMap after = ex.map();
-    EXPECT_EQ(after.region.at(108, 100), after.region.at(150, 40));
+    EXPECT_EQ(after.count, 2);
+    EXPECT_EQ(after.region.at(170, 100), after.region.at(100, 100));
+    EXPECT_NE(after.region.at(170, 100), 0);
 }
 
 TEST(RegionExtractor, NoBackgroundWhenTheColourCoversTheBorder) {

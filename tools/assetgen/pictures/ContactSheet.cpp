@@ -306,7 +306,16 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
         const int rows = (count + columns - 1) / columns;
         const int block = 3 * (tile + gap) + label;
         const int width = columns * (tile + gap) + gap;
-        const int height = rows * block + gap + 26;
+        // Swapped pictures are starred, and listed below the tiles with what they replace and why.
+        std::vector<std::string> swaps;
+        for (int l = 0; l < count; ++l) {
+            const PictureRecipe& r = pack.pictures[l];
+            if (!r.replaces.empty()) {
+                swaps.push_back("* " + std::to_string(l + 1) + " " + r.name + " replaces " + r.replaces + ": " + r.why);
+            }
+        }
+        const int swapLine = 18;
+        const int height = rows * block + gap + 26 + static_cast<int>(swaps.size()) * swapLine + (swaps.empty() ? 0 : gap);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -318,8 +327,12 @@ bool writeContactSheets(const std::vector<PackRecipe>& packs, const fs::path& as
             const double x = gap + (l % columns) * (tile + gap);
             const double y = 26 + (l / columns) * block;
             for (int k = 0; k < 3; ++k) paintImage(cr, it.tiles.large[k], x, y + k * (tile + gap));
-            text(cr, std::to_string(l + 1) + " " + it.name + " (" + std::to_string(it.tiles.regionCount) + ")", x,
-                 y + 3 * (tile + gap) + 8, 12);
+            const bool swapped = !pack.pictures[l].replaces.empty();
+            text(cr, std::to_string(l + 1) + " " + it.name + " (" + std::to_string(it.tiles.regionCount) + ")" +
+                         (swapped ? " *" : ""), x, y + 3 * (tile + gap) + 8, 12);
+        }
+        for (size_t k = 0; k < swaps.size(); ++k) {
+            text(cr, swaps[k], gap, 26 + rows * block + gap + (k + 1) * swapLine - 4, 13);
         }
         first += pack.pictures.size();
         cairo_destroy(cr);

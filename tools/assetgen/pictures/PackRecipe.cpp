@@ -84,6 +84,17 @@ bool readPackRecipe(const std::filesystem::path& path, const std::filesystem::pa
                 }
                 r.svg = path.parent_path() / file;
             }
+            const auto text = [&](const char* key) {
+                return pic.contains(key) && pic[key].is_string() ? pic[key].get<std::string>() : std::string();
+            };
+            r.replaces = text("replaces");
+            r.why = text("why");
+            if (r.replaces.empty() != r.why.empty() || (pic.contains("replaces") && r.replaces.empty()) ||
+                (pic.contains("why") && r.why.empty())) {
+                error = path.string() + ": picture \"" + r.name + "\" of pack " + std::to_string(pack.id) +
+                        " needs both \"replaces\" and \"why\" (non-empty text) or neither";
+                return false;
+            }
             pack.pictures.push_back(std::move(r));
         }
         packs.push_back(std::move(pack));

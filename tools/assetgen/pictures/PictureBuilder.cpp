@@ -1,6 +1,7 @@
 #include "tools/assetgen/pictures/PictureBuilder.h"
 
 #include "tools/assetgen/SvgRenderer.h"
+#include "tools/assetgen/pictures/PageCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +62,14 @@ bool buildPicture(const std::string& svgText, const PictureSettings& settings, P
 
     RegionExtractor extractor(source, settings.rules);
     extractor.run();
+    // The lines the extractor drew (closed gaps, colour edges) join the outline in its black.
+    const Grid<uint8_t>& drawn = extractor.drawnLines();
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            uint8_t* o = out.outline.at(x, y);
+            o[3] = std::max(o[3], drawn.at(x, y));
+        }
+    }
     if (!extractor.hasBackground()) {
         error = "no background: the colour layer covers the picture's whole border";
         return false;
@@ -81,6 +90,11 @@ bool buildPicture(const std::string& svgText, const PictureSettings& settings, P
     }
     out.regions = extractor.map();
     out.stats = extractor.stats();
+    Grid<uint8_t> coverage(n, n, 0);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) coverage.at(x, y) = out.outline.at(x, y)[3];
+    }
+    out.quality = measurePage(out.regions.region, coverage);
     if (out.regions.count > settings.rules.maxRegions) {
         error = std::to_string(out.regions.count) + " regions, more than " + std::to_string(settings.rules.maxRegions);
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // One colouring picture from its colour SVG: the outline, the regions and the preview.
 //
-// The outline is the line layer in black, antialiased, on transparency. The regions come from the
-// colour layer and the outline (RegionExtractor), then lose the regions the 7% hit test could not
+// The outline is the line layer in black, antialiased, on transparency, with the lines the region
+// extractor drew added (closed gaps, clear colour edges). The regions come from the colour layer
+// and the outline (RegionExtractor), then lose the regions the 7% hit test could not
 // select (merged into a neighbour) and are limited to 50. Region r becomes the frame
 // "img-P-L-(r+1).png": opaque white where the region is, transparent elsewhere, hard edges,
 // trimmed to its bounds inside the square.
@@ -10,6 +11,7 @@
 #include "tools/assetgen/Raster.h"
 #include "tools/assetgen/pictures/HitTestModel.h"
 #include "tools/assetgen/pictures/OpenMojiSvg.h"
+#include "tools/assetgen/pictures/PageCheck.h"
 #include "tools/assetgen/pictures/RegionExtractor.h"
 
 #include <string>
@@ -37,6 +39,7 @@ struct PictureResult {
     int shapes = 0;           // colour shapes in the SVG
     std::vector<int> hitTestLosses;  // per merge round, how many regions the hit test lost
     std::vector<std::string> notes;  // one line per region merged because the hit test lost it
+    PageQuality quality;      // how well the final regions follow the final outline
 };
 
 // Builds everything in memory. Returns false and sets `error` when the SVG cannot be read or

@@ -136,10 +136,14 @@ bool generatePictures(const BuildContext& ctx) {
         j.preview = std::move(result.preview);
         int lost = 0;
         for (int n : result.hitTestLosses) lost += n;
-        char line[256];
-        std::snprintf(line, sizeof line, "%2d regions from %3d shapes (%d segments; merged: %d slivers, %d lost at 7%%, %d over the limit); atlas %dx%d",
-                      result.regions.count, result.shapes, result.stats.segments, result.stats.slivers, lost,
-                      result.stats.overLimit, atlas.texture.width, atlas.texture.height);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "%2d regions from %3d shapes (%d segments; merged: %d slivers, %d colour edges, %d lost at 7%%, "
+                      "%d over the limit; drawn: %d gaps, %d colour edges; %d parts cut off); %s; atlas %dx%d",
+                      result.regions.count, result.shapes, result.stats.segments, result.stats.slivers,
+                      result.stats.colourJoined, lost, result.stats.overLimit, result.stats.gapsClosed,
+                      result.stats.colourDrawn, result.stats.cut, describeQuality(result.quality).c_str(), atlas.texture.width,
+                      atlas.texture.height);
         j.message = line;
         j.ok = true;
         std::lock_guard<std::mutex> lock(logMutex);

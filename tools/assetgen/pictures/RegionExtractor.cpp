@@ -1,6 +1,10 @@
 #include "tools/assetgen/pictures/RegionExtractor.h"
 
+#include "tools/assetgen/pictures/DistanceField.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -39,6 +43,37 @@ int32_t floodFill(int width, int height, int start, int32_t id, std::vector<int3
     return area;
 }
 
+// CIE Lab (D65) of an SVG paint: "#rgb", "#rrggbb" or a few names. Other paints get a colour far
+// from every real one (and from each other), so they always count as clearly different.
+std::array<double, 3> labOfPaint(const std::string& paint, int id) {
+    int rgb[3] = {-1, -1, -1};
+    if (paint == "white") {
+        rgb[0] = rgb[1] = rgb[2] = 255;
+    } else if (paint == "black") {
+        rgb[0] = rgb[1] = rgb[2] = 0;
+    } else if (paint.size() == 4 && paint[0] == '#') {
+        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<int>(std::strtol(std::string(2, paint[1 + c]).c_str(), nullptr, 16));
+    } else if (paint.size() == 7 && paint[0] == '#') {
+        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<int>(std::strtol(paint.substr(1 + 2 * c, 2).c_str(), nullptr, 16));
+    }
+    if (rgb[0] < 0) return {1000.0 * (id + 1), 0.0, 0.0};
+    double lin[3];
+    for (int c = 0; c < 3; ++c) {
+        const double v = rgb[c] / 255.0;
+        lin[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    const double xyz[3] = {(0.4124 * lin[0] + 0.3576 * lin[1] + 0.1805 * lin[2]) / 0.95047,
+                           0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2],
+                           (0.0193 * lin[0] + 0.1192 * lin[1] + 0.9505 * lin[2]) / 1.08883};
+    double f[3];
+    for (int c = 0; c < 3; ++c) f[c] = xyz[c] > 0.008856 ? std::cbrt(xyz[c]) : 7.787 * xyz[c] + 16.0 / 116.0;
+    return {116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};
+}
+
+double colourDifference(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 }  // namespace
 
 RegionExtractor::RegionExtractor(const RegionSource& source, const RegionRules& rules)
@@ -50,8 +85,11 @@ RegionExtractor::RegionExtractor(const RegionSource& source, const RegionRules& 
     std::map<std::string, int> paintIds;
     std::vector<int> paintOfShape(source.shapePaint.size());
     for (size_t i = 0; i < source.shapePaint.size(); ++i) {
-        paintOfShape[i] = paintIds.emplace(source.shapePaint[i], static_cast<int>(paintIds.size())).first->second;
+        const auto [it, added] = paintIds.emplace(source.shapePaint[i], static_cast<int>(paintIds.size()));
+        if (added) paintLab_.push_back(labOfPaint(source.shapePaint[i], it->second));
+        paintOfShape[i] = it->second;
     }
+    paintLab_.push_back(labOfPaint("white", 0));  // the last entry stands for "no shape"
     for (size_t p = 0; p < n; ++p) {
         line_[p] = source.lineAlpha.cells[p] >= rules_.lineThreshold ? 1 : 0;
         const int32_t s = source.shapes.cells[p];
@@ -75,6 +113,8 @@ void RegionExtractor::unite(int from, int into) {
     const int b = find(into);
     if (a == b) return;
     parent_[a] = b;
+    if (groupArea_[a] > groupArea_[b]) segmentPaint_[b] = segmentPaint_[a];
+    groupArea_[b] += groupArea_[a];
     if (a == background_) background_ = b;
 }
 
@@ -83,19 +123,124 @@ void RegionExtractor::computeLabels() {
     for (size_t p = 0; p < segment_.size(); ++p) label_[p] = segment_[p] >= 0 ? find(segment_[p]) : -1;
 }
 
+void RegionExtractor::closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw) {
+    const int n = width_ * height_;
+    std::vector<int> stack;
+    // Cores: what stays free of the lines once they are thickened by gapRadius.
+    Grid<uint8_t> lineMask(width_, height_, 0);
+    lineMask.cells.assign(line_.begin(), line_.end());
+    const Grid<float> lineDistance = squaredDistanceToMarked(lineMask);
+    const float reach = static_cast<float>(rules_.gapRadius * rules_.gapRadius);
+    std::vector<int32_t> seed(n, -1);
+    int seeds = 0;
+    for (int p = 0; p < n; ++p) {
+        if (line_[p] || seed[p] >= 0 || lineDistance.cells[p] <= reach) continue;
+        floodFill(width_, height_, p, seeds++, seed, stack, [&](int, int q) { return lineDistance.cells[q] > reach; });
+    }
+    // Grow the cores back over the free pixels, nearest core first (breadth first, reading order).
+    std::vector<int> queue;
+    queue.reserve(n);
+    for (int p = 0; p < n; ++p) {
+        if (seed[p] >= 0) queue.push_back(p);
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int p = queue[head];
+        const int x = p % width_;
+        const int y = p / width_;
+        const int next[4] = {x > 0 ? p - 1 : -1, x + 1 < width_ ? p + 1 : -1, y > 0 ? p - width_ : -1,
+                             y + 1 < height_ ? p + width_ : -1};
+        for (int q : next) {
+            if (q >= 0 && !line_[q] && seed[q] < 0) {
+                seed[q] = seed[p];
+                queue.push_back(q);
+            }
+        }
+    }
+    // Closed areas too narrow to hold a core are areas of their own.
+    for (int p = 0; p < n; ++p) {
+        if (line_[p] || seed[p] >= 0) continue;
+        floodFill(width_, height_, p, seeds++, seed, stack, [&](int, int q) { return !line_[q]; });
+    }
+
+    // Where two grown cores meet, the lines leave a gap between them.
+    std::vector<int32_t> seedArea(seeds, 0);
+    for (int p = 0; p < n; ++p) {
+        if (seed[p] >= 0) ++seedArea[seed[p]];
+    }
+    std::vector<int32_t> root(seeds);
+    std::iota(root.begin(), root.end(), 0);
+    const auto rootOf = [&](int s) {
+        while (root[s] != s) s = root[s] = root[root[s]];
+        return s;
+    };
+    const auto meetings = [&] {
+        std::map<std::pair<int, int>, int> out;  // (smaller root, larger root) -> pixel pairs
+        for (int p = 0; p < n; ++p) {
+            if (seed[p] < 0) continue;
+            const int x = p % width_;
+            for (int q : {x + 1 < width_ ? p + 1 : -1, p + width_ < n ? p + width_ : -1}) {
+                if (q < 0 || seed[q] < 0) continue;
+                const int a = rootOf(seed[p]), b = rootOf(seed[q]);
+                if (a != b) ++out[{std::min(a, b), std::max(a, b)}];
+            }
+        }
+        return out;
+    };
+    // Pockets too small to colour on their own join the area they share the longest gap with,
+    // smallest first.
+    {
+        const auto met = meetings();
+        std::vector<std::vector<std::pair<int, int>>> neighbours(seeds);  // (other, length)
+        for (const auto& [pair, length] : met) {
+            neighbours[pair.first].push_back({pair.second, length});
+            neighbours[pair.second].push_back({pair.first, length});
+        }
+        std::vector<int> order(seeds);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return seedArea[a] < seedArea[b]; });
+        std::vector<int32_t> groupArea = seedArea;
+        for (int s : order) {
+            if (groupArea[rootOf(s)] >= rules_.gapMinArea || neighbours[s].empty()) continue;
+            std::map<int, int> byRoot;
+            for (const auto& [other, length] : neighbours[s]) byRoot[rootOf(other)] += length;
+            byRoot.erase(rootOf(s));
+            int best = -1, bestLength = 0;
+            for (const auto& [other, length] : byRoot) {
+                if (length > bestLength) {
+                    best = other;
+                    bestLength = length;
+                }
+            }
+            if (best < 0) continue;
+            const int from = rootOf(s);
+            root[from] = best;
+            groupArea[best] += groupArea[from];
+        }
+    }
+    // The gaps left lie between areas a child sees as separate: the tool draws their closing.
+    stats_.gapsClosed = static_cast<int>(meetings().size());
+    area.assign(n, -1);
+    for (int p = 0; p < n; ++p) {
+        if (seed[p] >= 0) area[p] = rootOf(seed[p]);
+    }
+    for (int p = 0; p < n; ++p) {
+        if (area[p] < 0) continue;
+        const int x = p % width_;
+        for (int q : {x + 1 < width_ ? p + 1 : -1, p + width_ < n ? p + width_ : -1}) {
+            if (q >= 0 && area[q] >= 0 && area[q] != area[p]) toDraw[p] = toDraw[q] = 1;
+        }
+    }
+}
+
 void RegionExtractor::run() {
     const int n = width_ * height_;
     std::vector<int> stack;
+    std::vector<uint8_t> toDraw(n, 0);
 
-    // Closed areas of the outline; those touching the border are outer.
-    std::vector<int32_t> area(n, -1);
-    std::vector<char> outer;
-    for (int p = 0; p < n; ++p) {
-        if (line_[p] || area[p] >= 0) continue;
-        const int32_t id = static_cast<int32_t>(outer.size());
-        floodFill(width_, height_, p, id, area, stack, [&](int, int q) { return !line_[q]; });
-        outer.push_back(0);
-    }
+    // Closed areas of the outline, small gaps closed; those touching the border are outer.
+    std::vector<int32_t>& area = area_;
+    closeGaps(area, toDraw);
+    std::vector<char> outer(n, 0);  // indexed by area id (ids are below n)
     for (int x = 0; x < width_; ++x) {
         for (int y : {0, height_ - 1}) {
             const int32_t a = area[y * width_ + x];
@@ -113,6 +258,7 @@ void RegionExtractor::run() {
     segment_.assign(n, -1);
     std::vector<int32_t> segmentArea;
     std::vector<char> segmentIsBackground;
+    const int32_t noShape = static_cast<int32_t>(paintLab_.size()) - 1;
     for (int p = 0; p < n; ++p) {
         if (line_[p] || segment_[p] >= 0) continue;
         const int32_t id = static_cast<int32_t>(segmentArea.size());
@@ -120,7 +266,9 @@ void RegionExtractor::run() {
             return !line_[b] && area[b] == area[a] && paint_[b] == paint_[a];
         }));
         segmentIsBackground.push_back(outer[area[p]] && paint_[p] < 0);
+        segmentPaint_.push_back(paint_[p] >= 0 ? paint_[p] : noShape);
     }
+    groupArea_ = segmentArea;
     parent_.resize(segmentArea.size());
     std::iota(parent_.begin(), parent_.end(), 0);
     for (size_t s = 0; s < segmentArea.size(); ++s) {
@@ -136,68 +284,200 @@ void RegionExtractor::run() {
     stats_.segments = roots;
 
     mergeThinSegments();
+    settleColourEdges(toDraw);
+    drawLines(toDraw);
+    splitCutGroups();
     assignLinePixels();
 }
 
-void RegionExtractor::mergeThinSegments() {
+std::vector<int32_t> RegionExtractor::labelThickness() {
     const int n = width_ * height_;
     std::vector<int32_t> dist(n);
+    computeLabels();
+    // Chamfer (3-4) distance from each pixel to the edge of its own segment.
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const int p = y * width_ + x;
+            if (label_[p] < 0) {
+                dist[p] = 0;
+                continue;
+            }
+            const bool edge = x == 0 || y == 0 || x + 1 == width_ || y + 1 == height_ ||
+                              label_[p - 1] != label_[p] || label_[p + 1] != label_[p] ||
+                              label_[p - width_] != label_[p] || label_[p + width_] != label_[p];
+            dist[p] = edge ? 3 : kFar;
+        }
+    }
+    auto relax = [&](int p, int q, int w) {
+        if (label_[q] == label_[p] && dist[q] + w < dist[p]) dist[p] = dist[q] + w;
+    };
+    for (int y = 1; y + 1 < height_; ++y) {
+        for (int x = 1; x + 1 < width_; ++x) {
+            const int p = y * width_ + x;
+            if (label_[p] < 0) continue;
+            relax(p, p - 1, 3);
+            relax(p, p - width_ - 1, 4);
+            relax(p, p - width_, 3);
+            relax(p, p - width_ + 1, 4);
+        }
+    }
+    for (int y = height_ - 2; y >= 1; --y) {
+        for (int x = width_ - 2; x >= 1; --x) {
+            const int p = y * width_ + x;
+            if (label_[p] < 0) continue;
+            relax(p, p + 1, 3);
+            relax(p, p + width_ + 1, 4);
+            relax(p, p + width_, 3);
+            relax(p, p + width_ - 1, 4);
+        }
+    }
+    std::vector<int32_t> maxDist(parent_.size(), 0);
+    for (int p = 0; p < n; ++p) {
+        const int l = label_[p];
+        if (l >= 0) maxDist[l] = std::max(maxDist[l], dist[p]);
+    }
+    return maxDist;
+}
+
+void RegionExtractor::mergeThinSegments() {
     for (int round = 0; round < 16; ++round) {
-        computeLabels();
-        // Chamfer (3-4) distance from each pixel to the edge of its own segment.
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const int p = y * width_ + x;
-                if (label_[p] < 0) {
-                    dist[p] = 0;
-                    continue;
-                }
-                const bool edge = x == 0 || y == 0 || x + 1 == width_ || y + 1 == height_ ||
-                                  label_[p - 1] != label_[p] || label_[p + 1] != label_[p] ||
-                                  label_[p - width_] != label_[p] || label_[p + width_] != label_[p];
-                dist[p] = edge ? 3 : kFar;
-            }
-        }
-        auto relax = [&](int p, int q, int w) {
-            if (label_[q] == label_[p] && dist[q] + w < dist[p]) dist[p] = dist[q] + w;
-        };
-        for (int y = 1; y + 1 < height_; ++y) {
-            for (int x = 1; x + 1 < width_; ++x) {
-                const int p = y * width_ + x;
-                if (label_[p] < 0) continue;
-                relax(p, p - 1, 3);
-                relax(p, p - width_ - 1, 4);
-                relax(p, p - width_, 3);
-                relax(p, p - width_ + 1, 4);
-            }
-        }
-        for (int y = height_ - 2; y >= 1; --y) {
-            for (int x = width_ - 2; x >= 1; --x) {
-                const int p = y * width_ + x;
-                if (label_[p] < 0) continue;
-                relax(p, p + 1, 3);
-                relax(p, p + width_ + 1, 4);
-                relax(p, p + width_, 3);
-                relax(p, p + width_ - 1, 4);
-            }
-        }
-        std::vector<int32_t> maxDist(parent_.size(), 0);
-        std::vector<int32_t> areaOf(parent_.size(), 0);
-        for (int p = 0; p < n; ++p) {
-            const int l = label_[p];
-            if (l < 0) continue;
-            ++areaOf[l];
-            maxDist[l] = std::max(maxDist[l], dist[p]);
-        }
+        const std::vector<int32_t> maxDist = labelThickness();
         std::vector<int> thin;
         for (size_t l = 0; l < parent_.size(); ++l) {
-            if (areaOf[l] == 0 || static_cast<int>(l) == background_) continue;
-            if (maxDist[l] <= rules_.sliverRadius * 3.0 || areaOf[l] < rules_.minArea) thin.push_back(static_cast<int>(l));
+            if (find(static_cast<int>(l)) != static_cast<int>(l) || static_cast<int>(l) == background_) continue;
+            if (maxDist[l] <= rules_.sliverRadius * 3.0 || groupArea_[l] < rules_.minArea) thin.push_back(static_cast<int>(l));
         }
         if (thin.empty()) return;
         const int merged = mergeLabels(thin);
         stats_.slivers += merged;
         if (merged == 0) return;
+    }
+}
+
+void RegionExtractor::settleColourEdges(std::vector<uint8_t>& toDraw) {
+    for (int round = 0; round < 16; ++round) {
+        computeLabels();
+        countContacts();
+        int merged = 0;
+        // Paints that look alike: one region. Pairs in label order, the smaller group joins.
+        for (size_t l = 0; l < contacts_.size(); ++l) {
+            for (const Contact& c : contacts_[l]) {
+                if (c.direct == 0 || c.other < static_cast<int>(l)) continue;
+                const int a = find(static_cast<int>(l)), b = find(c.other);
+                // A shape against the background is the figure's edge, however alike the paints.
+                if (a == b || a == background_ || b == background_) continue;
+                if (colourDifference(paintLab_[segmentPaint_[a]], paintLab_[segmentPaint_[b]]) >= rules_.minContrast) continue;
+                groupArea_[a] <= groupArea_[b] ? unite(a, b) : unite(b, a);
+                ++merged;
+            }
+        }
+        // Shapes too small or too thin for a line of their own join their neighbour.
+        const std::vector<int32_t> maxDist = labelThickness();
+        std::vector<int> small;
+        for (size_t l = 0; l < parent_.size(); ++l) {
+            if (find(static_cast<int>(l)) != static_cast<int>(l) || static_cast<int>(l) == background_) continue;
+            if (groupArea_[l] < rules_.colourMinArea || maxDist[l] < rules_.colourMinRadius * 3.0) small.push_back(static_cast<int>(l));
+        }
+        merged += mergeLabels(small);
+        stats_.colourJoined += merged;
+        if (merged == 0) break;
+    }
+    // The colour edges left get a line.
+    computeLabels();
+    std::map<std::pair<int, int>, int> drawnPairs;
+    const int n = width_ * height_;
+    for (int p = 0; p < n; ++p) {
+        if (label_[p] < 0) continue;
+        const int x = p % width_;
+        for (int q : {x + 1 < width_ ? p + 1 : -1, p + width_ < n ? p + width_ : -1}) {
+            if (q < 0 || label_[q] < 0 || label_[q] == label_[p] || area_[q] != area_[p]) continue;
+            toDraw[p] = toDraw[q] = 1;
+            drawnPairs[{std::min(label_[p], label_[q]), std::max(label_[p], label_[q])}] = 1;
+        }
+    }
+    stats_.colourDrawn = static_cast<int>(drawnPairs.size());
+}
+
+void RegionExtractor::drawLines(const std::vector<uint8_t>& toDraw) {
+    Grid<uint8_t> marks(width_, height_, 0);
+    marks.cells.assign(toDraw.begin(), toDraw.end());
+    drawn_ = Grid<uint8_t>(width_, height_, 0);
+    if (std::find(toDraw.begin(), toDraw.end(), 1) == toDraw.end()) return;
+    // Distances are measured to the pixels on both sides of an edge, so the edge itself lies
+    // half a pixel further: a pixel whose centre is d from the marks is d + 0.5 from the edge.
+    const Grid<float> d2 = squaredDistanceToMarked(marks);
+    const double half = rules_.drawnLineWidth / 2.0;
+    // The marks follow the crisp, stepped edge of the colour shapes; averaging the distance over
+    // 5 × 5 pixels smooths those steps out of the line's sides (a distance that grows evenly, as
+    // it does away from the middle of a line, stays as it is).
+    const int w = width_, h = height_;
+    const float far = static_cast<float>(half + 4.0);
+    std::vector<float> dist(d2.cells.size()), rows(d2.cells.size()), smooth(d2.cells.size());
+    for (size_t p = 0; p < dist.size(); ++p) dist[p] = std::min(far, std::sqrt(d2.cells[p]));
+    constexpr int kReach = 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -kReach; k <= kReach; ++k) sum += dist[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
+            rows[static_cast<size_t>(y) * w + x] = sum / (2 * kReach + 1);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -kReach; k <= kReach; ++k) sum += rows[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+            smooth[static_cast<size_t>(y) * w + x] = sum / (2 * kReach + 1);
+        }
+    }
+    for (size_t p = 0; p < d2.cells.size(); ++p) {
+        // Near the middle of a line the distance bends; the average would thin the line there.
+        const double d = dist[p] <= kReach + 1 ? dist[p] : smooth[p];
+        if (d >= half) continue;
+        const double coverage = std::clamp(half - d, 0.0, 1.0);
+        drawn_.cells[p] = static_cast<uint8_t>(std::lround(coverage * 255.0));
+        if (drawn_.cells[p] >= rules_.lineThreshold) {
+            line_[p] = 1;
+            segment_[p] = -1;  // goes to the nearest region with the other line pixels
+        }
+    }
+}
+
+void RegionExtractor::splitCutGroups() {
+    // A drawn line can cut a region in two (where it crosses a narrow part), and the background
+    // gathers every outer area: each part that the lines cut off, unless tiny, is a region of its own.
+    computeLabels();
+    const int n = width_ * height_;
+    std::vector<int32_t> part(n, -1);
+    std::vector<int> stack;
+    std::vector<int32_t> partArea, partLabel, partFirst;
+    for (int p = 0; p < n; ++p) {
+        if (label_[p] < 0 || part[p] >= 0) continue;
+        const int32_t id = static_cast<int32_t>(partArea.size());
+        partArea.push_back(floodFill(width_, height_, p, id, part, stack, [&](int a, int b) { return label_[b] == label_[a]; }));
+        partLabel.push_back(label_[p]);
+        partFirst.push_back(p);
+    }
+    // The largest part of each label keeps it (ties: the first in reading order).
+    std::vector<int32_t> keeper(parent_.size(), -1);
+    for (size_t i = 0; i < partArea.size(); ++i) {
+        int32_t& k = keeper[partLabel[i]];
+        if (k < 0 || partArea[i] > partArea[k]) k = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> newSegment(partArea.size(), -1);
+    for (size_t i = 0; i < partArea.size(); ++i) {
+        if (keeper[partLabel[i]] == static_cast<int32_t>(i) || partArea[i] < rules_.minArea) continue;
+        newSegment[i] = static_cast<int32_t>(parent_.size());
+        parent_.push_back(newSegment[i]);
+        segmentPaint_.push_back(segmentPaint_[partLabel[i]]);
+        groupArea_.push_back(0);
+        ++stats_.cut;
+    }
+    for (int p = 0; p < n; ++p) {
+        if (part[p] >= 0 && newSegment[part[p]] >= 0) segment_[p] = newSegment[part[p]];
+    }
+    std::fill(groupArea_.begin(), groupArea_.end(), 0);
+    for (int p = 0; p < n; ++p) {
+        if (segment_[p] >= 0) ++groupArea_[find(segment_[p])];
     }
 }
 
@@ -243,7 +523,11 @@ void RegionExtractor::assignLinePixels() {
             segment_[p] = nearest[p];
         } else {
             // Only when no pixel at all is free of the outline: everything is one region.
-            if (parent_.empty()) parent_.push_back(0);
+            if (parent_.empty()) {
+                parent_.push_back(0);
+                groupArea_.push_back(0);
+                segmentPaint_.push_back(static_cast<int32_t>(paintLab_.size()) - 1);
+            }
             segment_[p] = background_ >= 0 ? background_ : 0;
         }
     }
@@ -260,7 +544,7 @@ void RegionExtractor::countContacts() {
         if (a < 0 || b < 0 || a == b) return;
         const uint64_t key = (uint64_t(std::min(a, b)) << 32) | uint32_t(std::max(a, b));
         auto& c = pairs[key];
-        if (!line_[p] && !line_[q]) {
+        if (!line_[p] && !line_[q] && area_[p] == area_[q]) {
             ++c.first;
         } else {
             ++c.second;
@@ -297,10 +581,12 @@ int RegionExtractor::bestNeighbour(int label, const std::vector<char>& avoid) co
         s.second += c.across;
     }
     int best = -1;
-    std::tuple<bool, long, long> bestKey{false, -1, -1};
+    std::tuple<bool, bool, long, long> bestKey{false, false, -1, -1};
     for (const auto& [other, s] : sums) {
         if (!linesAssigned_ && s.first == 0) continue;
-        const std::tuple<bool, long, long> key{!avoid[other], s.first, s.second};
+        // Across a line, the background (behind the figure's main contour) comes last.
+        const bool detail = s.first > 0 || other != background_;
+        const std::tuple<bool, bool, long, long> key{!avoid[other], detail, s.first, s.second};
         if (best < 0 || key > bestKey) {
             best = other;
             bestKey = key;

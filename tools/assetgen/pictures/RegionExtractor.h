@@ -2,9 +2,14 @@
 // Cutting a picture's square into colouring regions.
 //
 // Inputs are two rasters of the same square: which colour shape covers each pixel (topmost shape,
-// crisp edges) and how much the black outline covers it. The regions:
+// crisp edges) and how much the black outline covers it. A child sees only the outline, so every
+// edge between two regions must lie under a line: the tool either finds one there or draws one.
 //   1. Pixels under the outline (coverage at or above the threshold) are set aside. The others
-//      fall into the outline's closed areas (4-connected); areas touching the border are "outer".
+//      fall into closed areas. Gaps in the lines up to 2 × gapRadius wide are closed: the areas
+//      are first found with the lines thickened by gapRadius, then grown back to the lines; where
+//      two grown areas of at least gapMinArea each meet in a gap, the tool draws a line there.
+//      Smaller pockets join the area they share the longest gap with. Areas touching the border
+//      are "outer".
 //   2. A segment is a connected set of pixels in one closed area showing one paint (or no shape).
 //      Touching shapes of the same paint inside one area are one segment; different paints or
 //      different areas are different segments. All uncovered pixels of the outer areas together
@@ -13,13 +18,26 @@
 //   3. Slivers (nowhere wider than 2 × sliverRadius) and tiny segments (under minArea) join the
 //      neighbour they share the longest border with inside their area (colour shapes that stop
 //      short of the outline or overshoot it leave such slivers).
-//   4. Each pixel under the outline goes to the nearest region, so colour reaches under the line.
+//   4. Colour edges inside one closed area: two segments whose paints look alike (colour
+//      difference under minContrast) join, unless one is the background (a shape's edge against
+//      the background is the figure's edge), and so does a segment under colourMinArea or nowhere
+//      wider than 2 × colourMinRadius (it joins the neighbour it shares the longest edge with).
+//      The edges left are large, clear colour edges (a belly patch, a disc whose line stops
+//      short): the tool draws a line along each.
+//   5. The drawn lines (drawnLineWidth wide, round ends, antialiased) count as outline from here
+//      on; drawnLines() gives them to add to the outline image. Where the lines cut a region
+//      (the background included) into parts, each part of at least minArea besides the largest
+//      becomes a region of its own.
+//   6. Each pixel under the outline goes to the nearest region, so colour reaches under the line.
 // Afterwards regions can be merged on request (those the hit test cannot find) and down to the
 // region limit (smallest first). A merged region joins the neighbour it shares the longest border
-// with, preferring borders that no line separates.
+// with, preferring borders that no line separates and never joining the background while another
+// neighbour is there (the line around the figure is its main contour; a line between a small
+// area and the area around it is a detail).
 // All sizes are pixels of the square. The result is deterministic.
 #include "tools/assetgen/Raster.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +55,12 @@ struct RegionRules {
     double sliverRadius = 9.0;   // pixels; see step 3
     int minArea = 900;           // pixels; see step 3
     int maxRegions = 50;         // the background included
+    double gapRadius = 20.0;     // pixels; see step 1
+    int gapMinArea = 8000;       // pixels; see step 1
+    double minContrast = 20.0;   // CIE76 colour difference; see step 4
+    int colourMinArea = 6000;    // pixels; see step 4
+    double colourMinRadius = 20.0;  // pixels; see step 4
+    double drawnLineWidth = 30.0;   // pixels; OpenMoji's 2-unit lines at 1080 pixels a side
 };
 
 // A partition of the square: every pixel names exactly one region, 0 is the background, the
@@ -49,6 +73,10 @@ struct RegionMap {
 struct RegionStats {
     int segments = 0;      // segments before any merge (background counted once)
     int slivers = 0;       // merged in step 3
+    int gapsClosed = 0;    // pairs of areas kept apart by a drawn closing (step 1)
+    int colourJoined = 0;  // segments joined across a colour edge (step 4)
+    int colourDrawn = 0;   // pairs of segments kept apart by a line drawn on their edge (step 4)
+    int cut = 0;           // parts cut off a region by the lines, made regions of their own (step 5)
     int requested = 0;     // merged through mergeRegions
     int overLimit = 0;     // merged to respect maxRegions
 };
@@ -76,11 +104,20 @@ public:
 
     const RegionStats& stats() const { return stats_; }
 
+    // The lines the tool drew (steps 1 and 4), coverage 0..255 per pixel, for the outline image.
+    const Grid<uint8_t>& drawnLines() const { return drawn_; }
+
 private:
     int find(int s) const;
     void unite(int from, int into);
     void computeLabels();
+    void closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw);
+    // Chamfer distance (3 per pixel) from each pixel to the edge of its label; the largest per label.
+    std::vector<int32_t> labelThickness();
     void mergeThinSegments();
+    void settleColourEdges(std::vector<uint8_t>& toDraw);
+    void drawLines(const std::vector<uint8_t>& toDraw);
+    void splitCutGroups();
     void assignLinePixels();
     // Picks the neighbour of `label` to merge into; -1 when it has none. `avoid` marks labels that
     // are themselves about to be merged.
@@ -97,6 +134,11 @@ private:
     std::vector<uint8_t> line_;        // 1 where the outline covers the pixel
     std::vector<int32_t> segment_;     // segment per pixel; after run() every pixel has one
     std::vector<int32_t> paint_;       // paint id per pixel, -1 where no shape covers it
+    std::vector<int32_t> area_;        // closed area per pixel (step 1), -1 under the outline
+    std::vector<std::array<double, 3>> paintLab_;  // CIE Lab of each paint id; no shape is white
+    std::vector<int32_t> segmentPaint_;  // per segment, its paint; per root, its largest part's
+    std::vector<int32_t> groupArea_;     // per root segment, the pixels of its group
+    Grid<uint8_t> drawn_;
     mutable std::vector<int32_t> parent_;
     std::vector<int32_t> label_;       // find(segment_) per pixel, refreshed by computeLabels
     int background_ = -1;              // segment that holds the background, -1 when none

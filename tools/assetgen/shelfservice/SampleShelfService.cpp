@@ -1,7 +1,5 @@
 #include "tools/assetgen/shelfservice/SampleShelfService.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/Md5.h"
 #include "tools/assetgen/menuart/Emoji.h"
 #include "tools/assetgen/menuart/Paint.h"
 #include "tools/assetgen/menuart/Widgets.h"
@@ -63,16 +62,6 @@ constexpr int kBadgeSize = 420;
 constexpr double kWindowX = 0.545 * kBadgeSize;
 constexpr double kWindowY = kBadgeSize - 0.378 * kBadgeSize;   // from the top
 constexpr double kWindowSide = 236;
-
-std::string md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) hex += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
-    return hex;
-}
 
 void paintEmoji(cairo_t* cr, const fs::path& artDir, const char* hex, double cx, double cy, double size,
                 double shadow) {
@@ -202,7 +191,7 @@ bool generateSampleShelfService(const BuildContext& ctx) {
     nlohmann::ordered_json md5 = nlohmann::ordered_json::object();
     auto write = [&](const std::string& name, const Surface& image) {
         const std::string png = encodeSurfacePng(image);
-        md5[name] = md5Hex(png);
+        md5[name] = engine::md5Hex(png);
         return !image.empty() && writeFileIfChanged(dir / name, png);
     };
     bool ok = write("badge.png", drawBadge(ctx.artDir));
@@ -230,7 +219,7 @@ bool generateSampleShelfService(const BuildContext& ctx) {
     const std::string shelfText = shelf.dump(2) + "\n";
     ok = writeFileIfChanged(dir / "shelf.json", shelfText) && ok;
     nlohmann::ordered_json metadata = {
-        {"root", "@ROOT@"}, {"md5", md5Hex(shelfText)}, {"al_endpoint", "@ANALYTICS@"}};
+        {"root", "@ROOT@"}, {"md5", engine::md5Hex(shelfText)}, {"al_endpoint", "@ANALYTICS@"}};
     ok = ok && writeFileIfChanged(dir / "metadata.json", metadata.dump(2) + "\n");
     if (ok) markRebuilt(dir / "metadata.json");
     if (!ok) std::fprintf(stderr, "assetgen: the sample shelf service in %s is incomplete\n", dir.c_str());

@@ -1,10 +1,12 @@
-#include "parents/data/Md5.h"
+#include "engine/net/Md5.h"
 
 #include <openssl/evp.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
+
+namespace engine {
 
 namespace {
 
@@ -52,3 +54,5 @@ std::optional<std::string> md5HexOfFile(const std::string& path) {
     if (digest.empty()) return std::nullopt;
     return digest;
 }
+
+}  // namespace engine
