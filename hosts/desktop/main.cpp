@@ -2,7 +2,7 @@
 // headless runner (EGL surfaceless) that plays a script, or without one the built-in demo, with
 // fixed time steps and writes PNG screenshots. Either way it makes the game's application object
 // with the desktop host behind it, hands it the view and launches it; the first scene is the start
-// scene named by --start, or the debug gallery until the game has menus of its own.
+// scene named by --start, or the main menu.
 #include <SDL.h>
 
 #include <cerrno>
@@ -40,8 +40,8 @@
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-// The first scene without --start, until the game's menus take its place.
-constexpr const char* kDefaultStartScene = "debug-gallery";
+// The first scene without --start (until the intro exists).
+constexpr const char* kDefaultStartScene = "main-menu";
 // The picture the headless demo colours without --start (the first of the first pack).
 const std::vector<std::string> kDemoPicture = {"0", "0"};
 
@@ -72,7 +72,7 @@ const char* const kUsage =
     "                    beside PREFIX/bin, else the build's)\n"
     "  --start NAME [ARGS...]\n"
     "                    open the start scene NAME first, made from the words after it up to the\n"
-    "                    next option (default: debug-gallery); the scenes are listed below\n"
+    "                    next option (default: main-menu); the scenes are listed below\n"
     "  --help            this text\n"
     "exit status: 0 done, 1 the run failed (no GL, a shot not written, the demo stopped), 2 bad\n"
     "arguments, script or start scene\n";

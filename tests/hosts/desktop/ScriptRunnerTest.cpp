@@ -146,13 +146,14 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
 
 using desktop_testing::runProgram;
 
-TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheDebugGalleryAndWritesItsScreenshot) {
+TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheMainMenuAndWritesItsScreenshot) {
     RenderScratchDir dir;
     std::filesystem::create_directories(dir.file("no-assets"));
     std::ofstream(dir.file("shot.script")) << "# take a picture of the first scene\n"
                                            << "wait 0.1\n"
                                            << "shot " << dir.file("shot.png") << "\n";
-    // No --start: the debug gallery, whose orange page needs nothing from the asset tree.
+    // No --start: the main menu, whose sky needs nothing from the asset tree (the art that is
+    // missing is logged and left out).
     ASSERT_EQ(runProgram({"--headless", "--size", "120x80", "--assets", dir.file("no-assets"), "--data-dir",
                           dir.file("data"), "--script", dir.file("shot.script")}),
               0);
@@ -160,8 +161,8 @@ TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheDebugGalleryAndWritesItsSc
     ASSERT_TRUE(shot.initWithImageFile(dir.file("shot.png")));
     EXPECT_EQ(shot.getWidth(), 120);
     EXPECT_EQ(shot.getHeight(), 80);
-    EXPECT_TRUE(pixelNear(shot, 60, 10, {255, 160, 40, 255}, 2));
-    EXPECT_TRUE(pixelNear(shot, 110, 40, {255, 160, 40, 255}, 2));
+    EXPECT_TRUE(pixelNear(shot, 60, 10, {132, 214, 245, 255}, 2));
+    EXPECT_TRUE(pixelNear(shot, 110, 40, {132, 214, 245, 255}, 2));
 }
 
 TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {
