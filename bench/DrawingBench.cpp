@@ -1,15 +1,26 @@
 // What a child feels on the colouring page at 1920×1080, on the headless context (llvmpipe where
-// there is no GPU), each quoted as a multiple of one full-screen blend measured in the same run:
-//   MarkerMove      one finger move of a marker stroke (about 20 points: smoothing and stamps)
-//   PatternStart    the touch that starts a pattern stroke (two canvases prepared, the tiles laid)
-//   Fill            a one-tap fill, from the touch to the committed canvas
-//   PageFrame       one frame of the page with every canvas in use (three strokes and a pattern
-//                   stroke in progress)
-//   StampLatency    whether the stamp of a touch is in the canvas after the frame step that
-//                   delivered the touch (1 = yes); the counter is the answer, the time is the step's
-// The picture is pack 1, picture 1 of the built asset tree. Each timed step ends with glFinish.
+// there is no GPU). Every figure is a ratio to one unit measured in the same run: a full-screen
+// textured blend (a screen-size texture drawn over the frame and flushed, then glFinish). Each
+// benchmark reports `ratio` (its figure), `goal` (the most it may be) and `blend_ms`.
+//   StillPageFrame     a frame step of a page where nothing changes: must draw nothing at all
+//                      (also `frames_drawn`, drawn frames per step, goal 0)
+//   MarkerStrokeFrame  a frame during a marker stroke: the finger's move and the frame that shows it
+//   PageFrame          a frame of the page with every canvas in use (three strokes committed and a
+//                      pattern stroke in progress), drawn in full
+//   FillSmallRegion    a fill of a region whose rectangle is at most a quarter of the screen: the
+//                      touch and every frame until its pixels are on screen (`region_share`)
+//   FillAnyRegion      the same for the background, whose rectangle is the whole screen
+//   PatternStart       the touch that starts a pattern stroke and the frame that shows it
+//   TouchToPixels      a touch delivered as the host does, to its stamp in the frame buffer (the
+//                      frame a stroke starts in, so the goal of any page frame); also
+//                      `stamp_on_screen_same_frame` (1: the frame that handled the touch shows it),
+//                      each try on a fresh page of its own
+//   SaveLongestFrame   the longest frame from the save button to the picture chooser
+// Particles that follow a fill or a stroke are drawn in those frames but not waited for.
+// The picture is pack 1, picture 1 of the built asset tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +35,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -66,22 +79,35 @@ Stage& stage() {
 
 void finish() { glFinish(); }
 
-// Seconds of one full-screen blend: a screen-size colour layer drawn over the frame and flushed.
-double fullScreenBlendSeconds() {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    auto* layer = engine::LayerColor::create(engine::Color4B{200, 100, 50, 128}, kWidth, kHeight);
-    engine::RefPtr<engine::Node> keep = layer;
-    for (int i = 0; i < 3; ++i) { layer->visit(); renderer->flush(); }
-    finish();
-    constexpr int kRounds = 30;
-    const auto start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        layer->visit();
-        renderer->flush();
-        finish();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+// Seconds of the unit: a screen-size texture blended over the whole frame, flushed and finished.
+// Measured once per run, before the first figure.
+double blendSeconds() {
+    static const double seconds = [] {
+        engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+        engine::Image picture(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                picture.setPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(x ^ y), uint8_t(128 + (x & 127))});
+        engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::createWithImage(picture);
+        const engine::AffineTransform identity;
+        const auto blend = [&] {
+            renderer->addTexturedRect(texture.get(), identity, engine::Rect(0, 0, kWidth, kHeight),
+                                      engine::Rect(0, 1, 1, -1), engine::Color4B::WHITE,
+                                      engine::BlendFunc::ALPHA_PREMULTIPLIED);
+            renderer->flush();
+            finish();
+        };
+        for (int i = 0; i < 5; ++i) blend();
+        constexpr int kRounds = 40;
+        const auto start = Clock::now();
+        for (int i = 0; i < kRounds; ++i) blend();
+        renderer->endFrame();
+        return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+    }();
+    return seconds;
 }
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A page on the stage, and a point inside a region that is not the background.
 struct Page {
@@ -89,14 +115,20 @@ struct Page {
     engine::Vec2 inside;
 };
 
+// The page is pushed over an empty scene (as over the picture chooser), which it returns to when
+// it leaves. The page before it is gone first: a page unloads its picture's atlas when it dies.
 Page openPage() {
     Page p;
+    auto* director = engine::Director::getInstance();
+    director->popToRootScene();
+    engine::Scene* base = engine::Scene::create();
+    if (director->getRunningScene()) director->replaceScene(base);
+    else director->runWithScene(base);
+    director->mainLoop(kStep);
     engine::Scene* scene = DrawScene::createScene();
     if (!scene) return p;
     p.page = static_cast<DrawScene*>(scene->getChildren().back());
-    auto* director = engine::Director::getInstance();
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    director->pushScene(scene);
     director->mainLoop(kStep);
     // Well inside a region: the hit test is coarse (7% of the screen), so a point near a border
     // may name a region whose exact pixels lie beside it.
@@ -127,65 +159,98 @@ bool ready(benchmark::State& state) {
     return true;
 }
 
-void report(benchmark::State& state, double seconds, double iterations, double blend) {
-    state.counters["fullscreen_blends"] = (seconds / iterations) / blend;
-    state.counters["blend_ms"] = blend * 1e3;
+void report(benchmark::State& state, double seconds, double iterations, double goal) {
+    state.counters["ratio"] = (seconds / std::max(1.0, iterations)) / blendSeconds();
+    state.counters["goal"] = goal;
+    state.counters["blend_ms"] = blendSeconds() * 1e3;
 }
 
-void MarkerMove(benchmark::State& state) {
+engine::Director* director() { return engine::Director::getInstance(); }
+
+// One frame step as the host runs it, finished on the GPU.
+void frame() {
+    director()->mainLoop(kStep);
+    finish();
+}
+
+// Touches as the host delivers them: into the view, handled in the next frame step.
+void touchView(void (engine::GLView::*phase)(int, const intptr_t[], const float[], const float[]), engine::Vec2 at) {
+    const intptr_t id = 1;
+    const engine::Vec2 px = engine::pointsToFramePixels(*stage().view, at);
+    (stage().view.get()->*phase)(1, &id, &px.x, &px.y);
+}
+
+// A point of the page whose region has the smallest rectangle that is at most `share` of the
+// screen (the background for share 1); the page's own point when none is found.
+engine::Vec2 pointInRegionOfShare(const Page& p, double share) {
+    const double screen = double(kWidth) * kHeight;
+    engine::Vec2 best = p.inside;
+    double bestArea = -1;
+    for (float y = 0.05f; y < 0.95f; y += 0.02f) {
+        for (float x = 0.02f; x < 0.8f; x += 0.01f) {
+            const engine::Vec2 at{x * kWidth, y * kHeight};
+            const int region = p.page->getTouchedSprite(at);
+            const engine::Rect r = p.page->regionRect(region);
+            const double area = double(r.size.width) * r.size.height;
+            if (share >= 1 ? region == 0 : (region != 0 && area <= share * screen && area > bestArea)) {
+                if (share >= 1) return at;
+                // Well inside: the coarse hit test names the same region around it.
+                bool inside = true;
+                for (float d : {-12.0f, 12.0f})
+                    inside = inside && p.page->getTouchedSprite(at + engine::Vec2{d, d}) == region;
+                if (inside) { best = at; bestArea = area; }
+            }
+        }
+    }
+    return best;
+}
+
+void StillPageFrame(benchmark::State& state) {
     if (!ready(state)) return;
-    const double blend = fullScreenBlendSeconds();
+    blendSeconds();
+    Page p = openPage();
+    if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+    for (int i = 0; i < 120; ++i) director()->mainLoop(kStep);   // the opening settles
+    const uint64_t drawn = director()->getDrawnFrames();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame();
+        seconds += since(start);
+    }
+    report(state, seconds, double(state.iterations()), 0.01);   // a step that draws costs a blend or more
+    state.counters["frames_drawn"] = double(director()->getDrawnFrames() - drawn) / double(state.iterations());
+}
+BENCHMARK(StillPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void MarkerStrokeFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    blendSeconds();
     Page p = openPage();
     if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
     p.page->getToolsLayer()->selectTool(0, false);
-    auto touch = engine::makeRef<engine::Touch>();
-    touch->setTouchInfo(1, p.inside);
-    p.page->onTouchBegan(touch.get(), nullptr);
+    engine::Vec2 at = p.inside;
+    touchView(&engine::GLView::handleTouchesBegin, at);
+    frame();
     double seconds = 0;
     int n = 0;
     for (auto _ : state) {
         const float dx = (n++ % 20 < 10) ? 20.0f : -20.0f;   // back and forth inside the region
-        touch->updateLocation(touch->getLocation() + engine::Vec2{dx, 3.0f * ((n % 7) - 3)});
+        at = at + engine::Vec2{dx, 3.0f * float((n % 7) - 3)};
         const auto start = Clock::now();
-        p.page->onTouchMoved(touch.get(), nullptr);
-        finish();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        touchView(&engine::GLView::handleTouchesMove, at);
+        frame();
+        seconds += since(start);
     }
-    p.page->onTouchEnded(touch.get(), nullptr);
-    report(state, seconds, double(state.iterations()), blend);
+    touchView(&engine::GLView::handleTouchesEnd, at);
+    frame();
+    report(state, seconds, double(state.iterations()), 1.5);
 }
-BENCHMARK(MarkerMove)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Time of the touch that begins a stroke with `tool` (the rest of the stroke is untimed).
-void timeStrokeStart(benchmark::State& state, int tool) {
-    if (!ready(state)) return;
-    const double blend = fullScreenBlendSeconds();
-    Page p = openPage();
-    if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
-    p.page->getToolsLayer()->selectTool(tool, false);
-    double seconds = 0;
-    for (auto _ : state) {
-        auto touch = engine::makeRef<engine::Touch>();
-        touch->setTouchInfo(1, p.inside);
-        const auto start = Clock::now();
-        const bool kept = p.page->onTouchBegan(touch.get(), nullptr);
-        finish();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        if (kept) p.page->onTouchEnded(touch.get(), nullptr);
-        settle();   // past the 0.01 s guard
-    }
-    report(state, seconds, double(state.iterations()), blend);
-}
-
-void PatternStart(benchmark::State& state) { timeStrokeStart(state, 6); }
-BENCHMARK(PatternStart)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void Fill(benchmark::State& state) { timeStrokeStart(state, 4); }
-BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MarkerStrokeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PageFrame(benchmark::State& state) {
     if (!ready(state)) return;
-    const double blend = fullScreenBlendSeconds();
+    blendSeconds();
     Page p = openPage();
     if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
     ToolsLayer* tools = p.page->getToolsLayer();
@@ -201,53 +266,118 @@ void PageFrame(benchmark::State& state) {
     auto touch = engine::makeRef<engine::Touch>();
     touch->setTouchInfo(1, p.inside);
     p.page->onTouchBegan(touch.get(), nullptr);
-    auto* director = engine::Director::getInstance();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        director->mainLoop(kStep);
-        finish();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        engine::Director::requestRedraw();   // drawn in full, as when anything moves
+        frame();
+        seconds += since(start);
     }
     p.page->onTouchEnded(touch.get(), nullptr);
-    report(state, seconds, double(state.iterations()), blend);
+    report(state, seconds, double(state.iterations()), 3.0);
 }
 BENCHMARK(PageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void StampLatency(benchmark::State& state) {
+// The touch that starts `tool` at `at` and every frame until its pixels are on screen (the frame
+// that handles the touch draws them: the canvases are complete when the touch callback returns).
+void timeStartToScreen(benchmark::State& state, int tool, double share, double goal) {
     if (!ready(state)) return;
+    blendSeconds();
     Page p = openPage();
     if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
-    p.page->getToolsLayer()->selectTool(0, false);
-    auto* director = engine::Director::getInstance();
-    int inTime = 0, tries = 0;
+    p.page->getToolsLayer()->selectTool(tool, false);
+    const engine::Vec2 at = pointInRegionOfShare(p, share);
+    const engine::Rect rect = p.page->regionRect(p.page->getTouchedSprite(at));
+    double seconds = 0;
     for (auto _ : state) {
-        // The view receives the touch as a host delivers it; the next frame step handles it.
-        intptr_t id = 1;
-        const engine::Vec2 frame = engine::pointsToFramePixels(*stage().view, p.inside);
-        stage().view->handleTouchesBegin(1, &id, &frame.x, &frame.y);
-        director->mainLoop(kStep);
+        const uint64_t drawn = director()->getDrawnFrames();
+        const auto start = Clock::now();
+        touchView(&engine::GLView::handleTouchesBegin, at);
+        frame();
+        seconds += since(start);
         state.PauseTiming();
-        DrawScene::Canvas* canvas = p.page->getActiveCanvas();
-        bool stamped = false;
-        if (canvas) {
-            // Under the finger the prepared canvas shows the region's white; a stamp tints it.
-            const engine::Image pixels = canvas->newImage();
-            const int x = int(p.inside.x), row = kHeight - 1 - int(p.inside.y);
-            const uint8_t* px = pixels.getData() + (size_t(row) * kWidth + x) * 4;
-            stamped = px[3] == 255 && (px[0] < 230 || px[1] < 230 || px[2] < 230);
-        }
-        inTime += stamped;
-        ++tries;
-        stage().view->handleTouchesEnd(1, &id, &frame.x, &frame.y);
-        director->mainLoop(kStep);
+        if (director()->getDrawnFrames() == drawn) state.SkipWithError("no frame showed the touch");
+        touchView(&engine::GLView::handleTouchesEnd, at);
+        settle();   // past the 0.01 s guard
+        p.page->undoButtonPressed();   // the same start every time
         settle();
-        p.page->undoButtonPressed();
         state.ResumeTiming();
     }
-    state.counters["stamp_in_same_frame"] = tries ? double(inTime) / tries : 0;
+    report(state, seconds, double(state.iterations()), goal);
+    state.counters["region_share"] = double(rect.size.width) * rect.size.height / (double(kWidth) * kHeight);
 }
-BENCHMARK(StampLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void FillSmallRegion(benchmark::State& state) { timeStartToScreen(state, 4, 0.25, 2.0); }
+BENCHMARK(FillSmallRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FillAnyRegion(benchmark::State& state) { timeStartToScreen(state, 4, 1.0, 5.0); }
+BENCHMARK(FillAnyRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PatternStart(benchmark::State& state) { timeStartToScreen(state, 6, 0.25, 3.0); }
+BENCHMARK(PatternStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TouchToPixels(benchmark::State& state) {
+    if (!ready(state)) return;
+    blendSeconds();
+    int onScreen = 0, tries = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Page p = openPage();   // a fresh page: nothing a benchmark before left can matter
+        if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+        p.page->getToolsLayer()->selectTool(0, false);
+        settle();
+        const engine::Image before = stage().view->readPixels();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        touchView(&engine::GLView::handleTouchesBegin, p.inside);
+        frame();
+        seconds += since(start);
+        state.PauseTiming();
+        // The stamp tints the region's pixel under the finger in the frame buffer.
+        const engine::Image after = stage().view->readPixels();
+        const size_t at = (size_t(kHeight - 1 - int(p.inside.y)) * kWidth + size_t(p.inside.x)) * 4;
+        onScreen += !std::equal(before.getData() + at, before.getData() + at + 4, after.getData() + at);
+        ++tries;
+        touchView(&engine::GLView::handleTouchesEnd, p.inside);
+        settle();
+        state.ResumeTiming();
+    }
+    report(state, seconds, double(state.iterations()), 3.0);   // the frame a stroke starts in: any page frame
+    state.counters["stamp_on_screen_same_frame"] = tries ? double(onScreen) / tries : 0;
+}
+BENCHMARK(TouchToPixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void SaveLongestFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    blendSeconds();
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Page p = openPage();
+        if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+        settle();
+        auto touch = engine::makeRef<engine::Touch>();
+        touch->setTouchInfo(1, p.inside);
+        p.page->getToolsLayer()->selectTool(4, false);
+        p.page->onTouchBegan(touch.get(), nullptr);   // something to save
+        settle();
+        state.ResumeTiming();
+        auto start = Clock::now();
+        p.page->saveButtonPressed();
+        frame();
+        longest = std::max(longest, since(start));
+        for (int i = 0; i < 10; ++i) {   // the frames after it, while the files are written
+            start = Clock::now();
+            frame();
+            longest = std::max(longest, since(start));
+        }
+    }
+    state.counters["ratio"] = longest / blendSeconds();
+    state.counters["goal"] = 2.0;
+    state.counters["blend_ms"] = blendSeconds() * 1e3;
+}
+BENCHMARK(SaveLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

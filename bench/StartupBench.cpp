@@ -2,11 +2,12 @@
 // no GPU), with the built asset tree and its real resource archive:
 //   LaunchToFirstFrame/first|later   from the application's launch to the intro's first frame drawn;
 //                                    quoted in full-screen blends measured in the same run
-//   LaunchToMenu/first|later         from the launch to the next scene running on its own (the
-//                                    fade over), the frames stepped as fast as they draw with
-//                                    fixed 1/60 s steps; `menu_at_s` is when a child at 60 frames
-//                                    per second gets it: the later of the logo's end + 0.6 s and
-//                                    the unpacking, plus the 1 s fade
+//   LaunchToMenu/first|later         from the launch to the main menu taking touches (the fade
+//                                    and its appearing over), the frames stepped as fast as they
+//                                    draw with fixed 1/60 s steps; `menu_at_s` is when a child at
+//                                    60 frames per second gets it: the later of the logo's end +
+//                                    0.6 s and the unpacking, plus the 1 s fade and the 1.5 s
+//                                    appearing
 //   Unpack/first|later               the worker's whole run (copies, listing, entries); `MB_per_s`
 //                                    is unpacked bytes per second, `plain_copies` the run as a
 //                                    multiple of one plain copy of the archive file
@@ -33,6 +34,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "menus/FirstScene.h"
+#include "menus/gallery/Gallery.h"
+#include "menus/mainmenu/MainMenu.h"
 
 namespace fs = std::filesystem;
 
@@ -72,13 +76,6 @@ bool haveArchive() {
     return fs::exists(fs::path(ZANZO_BENCH_ASSET_DIR) / "compressable/compressed.zip");
 }
 
-// The next scene: a plain page standing for the main menu.
-engine::Scene* nextScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B{250, 240, 220, 255}));
-    return scene;
-}
-
 double fullScreenBlendSeconds() {
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     auto* layer = engine::LayerColor::create(engine::Color4B{200, 100, 50, 128}, kWidth, kHeight);
@@ -100,14 +97,14 @@ struct Launch {
     bool ok = false;
 };
 
-// Makes the application and its view and launches it with the intro as the first scene.
+// Makes the application and its view and launches it with the game's first scene.
 Launch launch() {
     Launch l;
     l.view = engine::GLViewEGL::create("bench", kWidth, kHeight);
     if (!l.view) return l;
     GameApplication* app = createApplication();
     engine::Director::getInstance()->setOpenGLView(l.view.get());
-    GameApplication::setStartSceneFactory([] { return IntroScene::createSceneWithFactory(nextScene); });
+    GameApplication::setStartSceneFactory(createGameFirstScene);
     app->applicationDidFinishLaunching();
     l.ok = true;
     return l;
@@ -115,6 +112,8 @@ Launch launch() {
 
 void shutDown() {
     destroyApplication();
+    MainMenu::destroyInstance();
+    Gallery::destroyInstance();
     engine::Director::reset();
 }
 
@@ -171,12 +170,19 @@ void LaunchToMenu(benchmark::State& state) {
             if (unpackedAfter < 0 && (!intro || intro->isUnpackingDone())) unpackedAfter = secondsSince(start);
             if (intro && endedAt < 0 && intro->isIntroEnded()) endedAt = (frame + 1) * kStep;
             engine::Scene* running = director->getRunningScene();
-            if (running != introScene && !dynamic_cast<engine::TransitionScene*>(running)) break;
+            MainMenu* menu = nullptr;   // (getInstance would make one)
+            if (running)
+                for (engine::Node* child : running->getChildren())
+                    if ((menu = dynamic_cast<MainMenu*>(child))) break;
+            if (running != introScene && !dynamic_cast<engine::TransitionScene*>(running) && menu &&
+                menu->isControlsEnabled())
+                break;
         }
         glFinish();
         state.PauseTiming();
         frames += frame + 1;
-        menuAt += std::max(endedAt + IntroScene::kEndDelay, unpackedAfter) + IntroScene::kFadeSeconds;
+        menuAt += std::max(endedAt + IntroScene::kEndDelay, unpackedAfter) + IntroScene::kFadeSeconds +
+                  MainMenu::kAppearSeconds;
         shutDown();
         state.ResumeTiming();
     }

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 const engine::BlendFunc DrawScene::kMaskedBlend{GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
@@ -27,6 +28,18 @@ const engine::BlendFunc DrawScene::kEraseBlend{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
 const engine::Vec2 DrawScene::kFarPoint{-10000.0f, -10000.0f};
 
 namespace {
+
+// The frame that shows only `rect` (world points, whole pixels at factor 1) of a screen canvas whose
+// bottom-left sits at the world origin: a trimmed frame keeps the canvas's size and placement.
+// Canvas rows run bottom-up and the sprites showing them are flipped, so the trimmed rectangle's
+// offset is mirrored vertically.
+engine::RefPtr<engine::SpriteFrame> partFrame(engine::Texture2D* texture, const engine::Rect& rect) {
+    const float f = engine::Director::getInstance()->getContentScaleFactor();
+    const float W = float(texture->getPixelsWide()), H = float(texture->getPixelsHigh());
+    const engine::Rect px(rect.origin.x * f, rect.origin.y * f, rect.size.width * f, rect.size.height * f);
+    const engine::Vec2 offset{px.origin.x - (W - px.size.width) / 2, (H - px.size.height) / 2 - px.origin.y};
+    return engine::SpriteFrame::createWithTexture(texture, px, false, offset, engine::Size(W, H));
+}
 
 // A screen-size canvas centred on the screen. Nearest filtering: canvases are copied onto each
 // other pixel for pixel, and a linear lookup would blur the edges of the regions.
@@ -38,7 +51,31 @@ DrawScene::Canvas* makeScreenCanvas() {
     return canvas;
 }
 
+// The screen rectangle, in whole points and inside the screen, that a region's trimmed frame covers
+// when drawn with anchor middle at `centre` and `scale` (as drawWhiteMask draws it).
+engine::Rect screenRectOfFrame(const engine::SpriteFrame& frame, float scale, engine::Vec2 centre, float W, float H) {
+    const float f = engine::Director::getInstance()->getContentScaleFactor();
+    const engine::Size original = frame.getOriginalSizeInPixels();
+    const engine::Size shown = frame.getRectInPixels().size;   // as shown, also for rotated frames
+    const float x0 = ((original.width - shown.width) * 0.5f + frame.getOffsetInPixels().x) / f;
+    const float y0 = ((original.height - shown.height) * 0.5f + frame.getOffsetInPixels().y) / f;
+    const float left = centre.x + (x0 - original.width / f / 2) * scale;
+    const float bottom = centre.y + (y0 - original.height / f / 2) * scale;
+    // One point more on each side: the scaled mask's edge pixels may sample just outside.
+    const float minX = std::max(0.0f, std::floor(left) - 1), minY = std::max(0.0f, std::floor(bottom) - 1);
+    const float maxX = std::min(W, std::ceil(left + shown.width / f * scale) + 1);
+    const float maxY = std::min(H, std::ceil(bottom + shown.height / f * scale) + 1);
+    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+}
+
 }  // namespace
+
+engine::Rect DrawScene::intersection(const engine::Rect& a, const engine::Rect& b) {
+    const float minX = std::max(a.getMinX(), b.getMinX()), minY = std::max(a.getMinY(), b.getMinY());
+    const float maxX = std::min(a.getMaxX(), b.getMaxX()), maxY = std::min(a.getMaxY(), b.getMaxY());
+    if (maxX <= minX || maxY <= minY) return engine::Rect::ZERO;
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 engine::Scene* DrawScene::createScene() {
     DrawScene* layer = create();
@@ -71,6 +108,7 @@ bool DrawScene::init() {
     auto* page = engine::LayerColor::create(engine::Color4B::WHITE, W, H);
     page->setAnchorPoint({0, 0});
     page->setPosition(0, 0);
+    page->setBlendFunc(engine::BlendFunc::DISABLE);   // opaque: written, not blended (same pixels)
     addChild(page, 0);
     _whitePage = page;
 
@@ -136,6 +174,7 @@ void DrawScene::placePicture() {
     if (_outline) removeChild(_outline.get(), true);
     _outline = nullptr;
     _regionImages.clear();
+    _regionRects.clear();
     engine::Sprite* outline = engine::Sprite::create(ImageFileManager::getOutlineImageName(pack, level));
     if (!outline || outline->getContentSize().height <= 0) return;
     _outline = outline;
@@ -158,6 +197,9 @@ void DrawScene::placePicture() {
         if (!frames.getSpriteFrameByName(name)) break;
         engine::Sprite* region = engine::Sprite::createWithSpriteFrameName(name);
         if (!region || region->getContentSize().height <= 0) break;
+        _regionRects.push_back(n == 1 ? engine::Rect(0, 0, W, H)   // the background also takes the margins
+                                      : screenRectOfFrame(*frames.getSpriteFrameByName(name), _pictureScale,
+                                                          {_pictureCenterX, _pictureCenterY}, W, H));
         // As high on the copy as the picture is on the screen (a region frame has the outline's size).
         region->setScale(toScaled * _pictureScale * outline->getContentSize().height / region->getContentSize().height);
         region->setPosition(scaledCentre);
@@ -186,6 +228,9 @@ void DrawScene::makeCanvases() {
     _patternCanvas = makeScreenCanvas();
     if (!_mainCanvas || !_patternCanvas) return;
     _mainCanvas->clear(0, 0, 0, 0);
+    _mainBounds = engine::Rect::ZERO;
+    _mainWrites = _mainCanvas->getRenderTarget()->getWriteCount();
+    _mainCanvas->setVisible(false);   // empty: nothing to draw until something is merged into it
     addChild(_mainCanvas.get(), kMainCanvasDepth);
     _patternCanvas->setVisible(false);
     addChild(_patternCanvas.get(), kPatternCanvasDepth);
@@ -212,6 +257,7 @@ void DrawScene::initCanvases() {
     drawScreenImageOntoPicture(saved, saved->getContentSize());
     _mainCanvas->end();
     renderDraw();
+    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
     // The file stays on disk; its texture is not needed in the cache any more.
     ImageFileManager::removeSpriteFromTextureCache(path);
 }
@@ -271,6 +317,7 @@ void DrawScene::rebuildForScreenSize() {
         drawScreenImageOntoPicture(held.get(), old);
         _mainCanvas->end();
         renderDraw();
+        growMainBounds({0, 0, W, H});
     }
     initBrushes();
     _lastStampPoint = kFarPoint;
@@ -341,6 +388,55 @@ engine::Sprite* DrawScene::canvasSprite(Canvas* canvas) {
     return sprite;
 }
 
+engine::Sprite* DrawScene::canvasSprite(Canvas* canvas, const engine::Rect& rect) {
+    engine::Sprite* sprite = canvasSprite(canvas);
+    if (!sprite) return nullptr;
+    if (rect.size.width <= 0 || rect.size.height <= 0) {
+        sprite->setVisible(false);   // nothing there: copying it would change no pixel
+        return sprite;
+    }
+    if (auto frame = partFrame(canvas->getTexture(), rect)) sprite->setSpriteFrame(frame.get());
+    return sprite;
+}
+
+engine::Rect DrawScene::shownRect(Canvas* canvas) {
+    engine::Sprite* sprite = canvas ? canvas->getSprite() : nullptr;
+    if (!sprite || !canvas->getTexture()) return engine::Rect::ZERO;
+    // Texture rows run bottom-up like world points, and a screen canvas sits at the world origin:
+    // the texture rectangle (points) is the world rectangle.
+    return sprite->getTextureRect();
+}
+
+void DrawScene::showOnly(Canvas* canvas, const engine::Rect& rect) {
+    engine::Sprite* sprite = canvas ? canvas->getSprite() : nullptr;
+    if (!sprite || !canvas->getTexture()) return;
+    if (auto frame = partFrame(canvas->getTexture(), rect)) sprite->setSpriteFrame(frame.get());
+}
+
+engine::Rect DrawScene::regionRect(int region) const {
+    if (region >= 0 && static_cast<size_t>(region) < _regionRects.size()) return _regionRects[region];
+    return {0, 0, getScreenWidth(1), getScreenHeight(1)};
+}
+
+void DrawScene::growMainBounds(const engine::Rect& rect) {
+    if (rect.size.width <= 0 || rect.size.height <= 0) return;
+    _mainBounds = _mainBounds.size.width > 0 ? _mainBounds.unionWithRect(rect) : rect;
+    showOnly(_mainCanvas.get(), _mainBounds);
+    _mainCanvas->setVisible(true);
+    _mainWrites = _mainCanvas->getRenderTarget()->getWriteCount();
+}
+
+void DrawScene::syncMainBounds() {
+    if (!_mainCanvas || _mainCanvas->getRenderTarget()->getWriteCount() == _mainWrites) return;
+    _mainBounds = engine::Rect::ZERO;
+    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
+}
+
+void DrawScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, uint32_t parentFlags) {
+    syncMainBounds();
+    GameLayer::visit(renderer, parentToWorld, parentFlags);
+}
+
 void DrawScene::drawWhiteMask(int region) {
     const float W = getScreenWidth(1), H = getScreenHeight(1);
     const std::string name = ImageFileManager::getRegionFrameName(LevelManager::getCurrentPack(),
@@ -377,12 +473,19 @@ void DrawScene::prepareCanvasToDraw(Canvas* canvas, int region) {
     canvas->setVisible(true);
     canvas->setLocalZOrder(kActiveCanvasDepth);
     canvas->setTag(region);
+    const engine::Rect rect = regionRect(region);
+    showOnly(canvas, rect);
     canvas->beginWithClear(0, 0, 0, 0);
     drawWhiteMask(region);
-    if (engine::Sprite* main = canvasSprite(_mainCanvas.get())) {
-        main->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
-        main->setBlendFunc(kMaskedBlend);
-        main->visit();
+    // Outside the region's rectangle the mask left the canvas transparent, where the masked blend
+    // lands nothing: the main canvas is copied inside the rectangle only.
+    syncMainBounds();
+    if (_mainBounds.size.width > 0) {
+        if (engine::Sprite* main = canvasSprite(_mainCanvas.get(), intersection(rect, _mainBounds))) {
+            main->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
+            main->setBlendFunc(kMaskedBlend);
+            main->visit();
+        }
     }
     canvas->end();
     for (auto it = _undoCanvases.rbegin(); it != _undoCanvases.rend(); ++it) {
@@ -395,7 +498,7 @@ void DrawScene::prepareCanvasToDraw(Canvas* canvas, int region) {
 
 void DrawScene::drawCanvasOnCanvas(Canvas* source, Canvas* target) {
     if (!source || !target) return;
-    engine::Sprite* sprite = canvasSprite(source);
+    engine::Sprite* sprite = canvasSprite(source, shownRect(source));   // transparent beyond it
     if (!sprite) return;
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(0, 0);
@@ -405,7 +508,11 @@ void DrawScene::drawCanvasOnCanvas(Canvas* source, Canvas* target) {
     renderDraw();
 }
 
-void DrawScene::drawOnMainCanvas(Canvas* canvas) { drawCanvasOnCanvas(canvas, _mainCanvas.get()); }
+void DrawScene::drawOnMainCanvas(Canvas* canvas) {
+    syncMainBounds();   // writes of others first: they may cover more than this canvas
+    drawCanvasOnCanvas(canvas, _mainCanvas.get());
+    if (canvas) growMainBounds(shownRect(canvas));
+}
 
 DrawScene::Canvas* DrawScene::getCleanCanvas() {
     for (auto& canvas : _canvasPool) {
@@ -485,6 +592,7 @@ void DrawScene::clearButtonPressed() {
     _mainCanvas->beginWithClear(1, 1, 1, 1);
     _mainCanvas->end();
     renderDraw();
+    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
     if (_toolsLayer) _toolsLayer->setUndoButtonEnabled();
 }
 

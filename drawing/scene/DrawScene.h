@@ -11,6 +11,11 @@
 // screen-size canvases. A prepared stroke canvas always holds its whole region (the region's
 // mask, the main canvas inside it, then the newest committed canvas of that region), so undo
 // only drops a canvas.
+// Each canvas is shown, and copied, only inside the rectangle of what it can hold: a stroke canvas
+// its region's rectangle (from the region's trimmed frame; the background's is the whole screen),
+// the main canvas the union of what was merged into it (nothing: not drawn at all). Outside that
+// rectangle a canvas is transparent, so the pixels are the same as drawing it whole; preparation,
+// the fill and the pattern canvas work inside the region's rectangle too.
 // Region restriction comes from blending: the masked blend (GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
 // lands only where the canvas is already opaque (inside the region's mask); the erase blend
 // (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) punches holes, through which the pattern canvas shows.
@@ -185,6 +190,8 @@ public:
     engine::Sprite* getOutline() const { return _outline.get(); }
     engine::Node* getPermissionPopup() const { return _permissionPopup.get(); }
     size_t getRegionCount() const { return _regionImages.size(); }
+    // The screen rectangle (whole points) that region `region`'s pixels lie in.
+    engine::Rect regionRect(int region) const;
     float getPictureScale() const { return _pictureScale; }
     float getPictureCenterX() const { return _pictureCenterX; }
     float getPictureCenterY() const { return _pictureCenterY; }
@@ -210,12 +217,24 @@ protected:
     ~DrawScene() override;
     void onEnter() override;
     void onExit() override;
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, uint32_t parentFlags) override;
 
 private:
     void initBrushes();
+    // Shows only `rect` of the canvas (world points; the rest is known to be transparent).
+    static void showOnly(Canvas* canvas, const engine::Rect& rect);
+    void growMainBounds(const engine::Rect& rect);
+    // A write into the main canvas that did not go through growMainBounds (a test, a loader) may
+    // have put pixels anywhere: the whole screen is shown from then on.
+    void syncMainBounds();
+    static engine::Rect intersection(const engine::Rect& a, const engine::Rect& b);   // ZERO when apart   // what the main canvas holds now also covers rect
     void startStampStroke(int region, engine::Touch* touch, const std::string& stamp);
     // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
     static engine::Sprite* canvasSprite(Canvas* canvas);
+    // The same sprite showing only `rect` of the canvas (world points); its content size and
+    // positioning stay those of the whole canvas.
+    static engine::Sprite* canvasSprite(Canvas* canvas, const engine::Rect& rect);
+    static engine::Rect shownRect(Canvas* canvas);   // what showOnly last set (the whole canvas at first)
     void commitOrder();   // committed canvases at 20 + their index
     void endStrokeWithoutTouch();   // the stroke's finger can no longer be heard: end it as if lifted
     void save();          // the body of saveButtonPressed
@@ -262,6 +281,9 @@ private:
     RegionMasks _regionMasks;              // the full-resolution hit test
     int _lifecycleToken = 0;               // the application's background/close/resize hooks
     engine::RefPtr<engine::Node> _whitePage;
+    std::vector<engine::Rect> _regionRects;   // per region, world points
+    engine::Rect _mainBounds;                 // what the main canvas holds; empty: nothing
+    uint64_t _mainWrites = 0;                 // the main canvas's write count _mainBounds knows of
     std::function<void(const Stamp&)> _stampListener;
     static ExportHint _exportHint;   // by platform
     bool _built = false;   // init got as far as loading the picture (its atlas is unloaded on destruction)

@@ -1,9 +1,14 @@
 // How a drawing leaves the colouring page: saving the drawing and its icon (the only way out),
 // and exporting a square screenshot to the photo gallery behind the parental gate.
 //
-// Saving never loses a drawing: the render texture writes each PNG to a temporary file and renames
-// it over the old one only when the file is complete, so a crash, a kill or a full disk during a
-// save leaves the previous drawing readable. A failed write is logged; the page still leaves.
+// Saving never loses a drawing: each PNG goes to a temporary file that is renamed over the old one
+// only when it is complete, so a crash, a kill or a full disk during a save leaves the previous
+// drawing readable. A failed write is logged; the page still leaves.
+// Saving stays off the frame: the pixels are read back on the main thread (GLES 2 has no
+// asynchronous readback), then converted, encoded and written by the image saver's worker while
+// the page leaves at once. The new icon goes into the texture cache under its file's name straight
+// away, so the picture chooser shows it as soon as it enters; whoever reads either file before the
+// worker is done waits for it (Image::initWithImageFile).
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +29,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageSaver.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/text/Label.h"
 #include "parents/ParentalGate.h"
@@ -40,6 +47,8 @@ const engine::Color4B kExportCardTextColour{70, 62, 56, 255};
 void logFailedWrite(bool ok, const std::string& path) {
     if (!ok) engine::logAt(engine::LogLevel::Error, "DrawScene: could not write %s; the old file is kept", path.c_str());
 }
+
+std::string writablePath(const std::string& name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 
 }  // namespace
 
@@ -58,11 +67,23 @@ void DrawScene::save() {
     RateUsDialogue::incrementScore(1);
 
     for (auto& canvas : _undoCanvases) drawOnMainCanvas(canvas.get());
-    _mainCanvas->saveToFile(ImageFileManager::getMainImageNameForSave(pack, level), logFailedWrite);
+    engine::Image drawingPixels = _mainCanvas->newImage();
 
-    if (engine::RefPtr<Canvas> icon = renderIcon(_mainCanvas.get()))
-        icon->saveToFile(ImageFileManager::getIconImageNameForSave(pack, level), logFailedWrite);
+    if (engine::RefPtr<Canvas> icon = renderIcon(_mainCanvas.get())) {
+        engine::Image pixels = icon->newImage();
+        const std::string iconPath = ImageFileManager::getIconImageNameForRead(pack, level);
+        auto& textures = engine::TextureCache::getInstance();
+        textures.removeTextureForKey(iconPath);
+        // In the cache at once, and kept there until its file is written (a purge of unused
+        // textures would otherwise drop it); the icon is queued first: it is small and shown first.
+        engine::RefPtr<engine::Texture2D> fresh = textures.addImage(pixels, iconPath);
+        engine::ImageSaver::getInstance().save(std::move(pixels), iconPath,
+                                               [fresh](bool ok, const std::string& path) { logFailedWrite(ok, path); });
+    }
 
+    engine::ImageSaver::getInstance().save(std::move(drawingPixels),
+                                           writablePath(ImageFileManager::getMainImageNameForSave(pack, level)),
+                                           logFailedWrite);
     LevelManager::setLastSavedImage(pack, level);
     renderDraw();
 }

@@ -173,6 +173,8 @@ void DrawScene::startDrawShine(int region, engine::Touch* touch) { startDrawPatt
 void DrawScene::preparePatternCanvas(int region) {
     cleanupCanvas(_patternCanvas.get());
     _patternCanvas->setVisible(true);
+    const engine::Rect rect = regionRect(region);   // the tiles beyond it would land nothing
+    showOnly(_patternCanvas.get(), rect);
     const std::string file = _toolsLayer ? _toolsLayer->getCurrentPatternFileName() : std::string();
     _patternCanvas->begin();
     drawWhiteMask(region);
@@ -183,6 +185,8 @@ void DrawScene::preparePatternCanvas(int region) {
         const float W = getScreenWidth(1), H = getScreenHeight(1);
         for (int row = 0; static_cast<float>(row) < H / th + 1; ++row) {
             for (int col = 0; static_cast<float>(col) < W / tw + 1; ++col) {
+                const engine::Rect place(static_cast<float>(col) * tw, static_cast<float>(row) * th, tw, th);
+                if (intersection(place, rect).size.width <= 0) continue;
                 engine::Sprite* sprite = engine::Sprite::createWithTexture(tile);
                 sprite->setAnchorPoint({0, 0});
                 sprite->setPosition(static_cast<float>(col) * tw, static_cast<float>(row) * th);
@@ -319,8 +323,9 @@ void DrawScene::stopDrawPattern() {
         return;
     }
     const engine::Vec2 centre{getScreenWidth(0.5f), getScreenHeight(0.5f)};
-    engine::RefPtr<engine::Sprite> pattern = canvasSprite(_patternCanvas.get());
-    engine::RefPtr<engine::Sprite> stroke = canvasSprite(_activeCanvas.get());
+    const engine::Rect rect = regionRect(_activeCanvas->getTag());
+    engine::RefPtr<engine::Sprite> pattern = canvasSprite(_patternCanvas.get(), rect);
+    engine::RefPtr<engine::Sprite> stroke = canvasSprite(_activeCanvas.get(), rect);
     engine::RefPtr<Canvas> oldActive = _activeCanvas;
     _activeCanvas = _secondCanvas;
     _secondCanvas = nullptr;
@@ -354,10 +359,12 @@ void DrawScene::fillImage(int region, engine::Touch* touch) {
     if (_activeCanvas) {
         prepareCanvasToDraw(_activeCanvas.get(), region);
         const engine::Color3B c = _toolsLayer ? _toolsLayer->getCurrentColor() : engine::Color3B::WHITE;
-        auto* layer = engine::LayerColor::create(engine::Color4B{c.r, c.g, c.b, 255}, getScreenWidth(1),
-                                                 getScreenHeight(1));
+        // Only the region's rectangle: outside it the prepared canvas is transparent.
+        const engine::Rect rect = regionRect(region);
+        auto* layer = engine::LayerColor::create(engine::Color4B{c.r, c.g, c.b, 255}, rect.size.width,
+                                                 rect.size.height);
         layer->setAnchorPoint({0, 0});
-        layer->setPosition(0, 0);
+        layer->setPosition(rect.origin);
         layer->setBlendFunc(kMaskedBlend);
         _activeCanvas->begin();
         layer->visit();

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     element->actions.emplace_back(action);
     ++element->live;
+    Director::requestRedraw();  // the loop must tick for its first step
     action->startWithTarget(target);
 }
 
@@ -147,7 +149,10 @@ void ActionManager::pauseTarget(Node* target) {
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Element* element = find(target)) element->paused = false;
+    if (Element* element = find(target)) {
+        element->paused = false;
+        if (element->live > 0) Director::requestRedraw();
+    }
 }
 
 bool ActionManager::isTargetPaused(Node* target) const {
@@ -172,6 +177,7 @@ void ActionManager::update(float dt) {
             if (!action) continue;
             _stepping = action.get();
             _steppingRemoved = false;
+            Director::requestRedraw();  // a running action may change what is shown
             action->step(dt);
             _stepping = nullptr;
             if (_steppingRemoved) {

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
@@ -12,12 +13,17 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/ImageSaver.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
 Director* s_instance = nullptr;
+// Starts true: the first frame of a run always draws.
+std::atomic<bool> s_redrawRequested{true};
+// Sounds end inside a frame (their finish callbacks run from update); a sleeping loop looks in this often.
+constexpr float kAudioWait = 0.1f;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -46,11 +52,13 @@ Director::Director()
     Scheduler* scheduler = _scheduler;
     net::setMainThreadPoster(
         [scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
+    requestRedraw();   // a fresh director draws its first frame
 }
 
 Director::~Director() = default;
 
 void Director::teardown() {
+    ImageSaver::getInstance().waitUntilIdle();   // files being saved are complete before anything goes
     net::setMainThreadPoster(nullptr);  // the scheduler goes with this director
     _nextScene = nullptr;
     exitAndCleanUpScenes();
@@ -164,6 +172,7 @@ void Director::setNextScene() {
         if (_sendCleanupToScene) previous->cleanup();
     }
     _runningScene = next;
+    requestRedraw();
     // A scene coming out of a transition has entered already.
     if (next && !next->isRunning()) {
         next->onEnter();
@@ -190,8 +199,14 @@ void Director::mainLoop(float dt) {
         ++_totalFrames;
         _scheduler->update(_deltaTime);
         if (_nextScene) setNextScene();
-        drawScene();
-        if (_view) _view->swapBuffers();
+        // Cleared after drawing: what the draw itself changes (a label's texture) is on screen already.
+        _lastFrameDrew = s_redrawRequested.load(std::memory_order_relaxed);
+        if (_lastFrameDrew) {
+            drawScene();
+            if (_view) _view->swapBuffers();
+            ++_drawnFrames;
+            s_redrawRequested.store(false, std::memory_order_relaxed);
+        }
     }
     AutoreleasePool::current().clear();
 }
@@ -207,7 +222,22 @@ void Director::drawScene() {
     renderer->endFrame();
 }
 
-void Director::startAnimation() { _animating = true; }
+void Director::requestRedraw() { s_redrawRequested.store(true, std::memory_order_relaxed); }
+
+bool Director::isRedrawRequested() { return s_redrawRequested.load(std::memory_order_relaxed); }
+
+float Director::getIdleWait() const {
+    if (!_animating || _ended) return kWaitForever;
+    if (_endRequested || _nextScene || isRedrawRequested() || _lastFrameDrew) return 0.0f;
+    float wait = float(std::min<double>(_scheduler->getTimeToNextTimer(), kWaitForever));
+    if (AudioEngine::getPlayingAudioCount() > 0) wait = std::min(wait, kAudioWait);
+    return wait;
+}
+
+void Director::startAnimation() {
+    _animating = true;
+    requestRedraw();
+}
 
 void Director::stopAnimation() { _animating = false; }
 

@@ -6,8 +6,12 @@
 //   1. the scheduler's run-on-main-thread queue is drained;
 //   2. the scheduler runs (per-frame updates by priority, the ActionManager first, then keyed entries);
 //   3. a pending scene change takes effect;
-//   4. the running scene is drawn and the view's buffers swapped;
+//   4. when a redraw was requested, the running scene is drawn and the view's buffers swapped;
 //   5. the autorelease pool is drained.
+// Frames on demand: a frame is drawn only when something shown may have changed. Nodes (geometry,
+// tree, colour, visibility, their own looks), textures, render targets, running actions, animating
+// skeletons and particle systems, scene changes and input call requestRedraw() themselves; a still
+// scene draws nothing and getIdleWait() tells the host how long it may sleep.
 // While the animation is stopped (the app is in the background) a frame does only steps 1 and 5: no
 // time passes for actions and scheduled callbacks, nothing is drawn, scene changes wait.
 //
@@ -41,8 +45,9 @@ public:
     enum class Projection { _2D, DEFAULT = _2D };
 
     static Director* getInstance();
-    // Tears the director down (scenes exited and cleaned up, listeners removed, everything
-    // unscheduled, the pool drained); the next getInstance() makes a fresh one. For tests and shutdown.
+    // Tears the director down (saves still being written finished first, scenes exited and cleaned
+    // up, listeners removed, everything unscheduled, the pool drained); the next getInstance() makes
+    // a fresh one. For tests and shutdown.
     static void reset();
     static void purgeDirector() { reset(); }
 
@@ -67,6 +72,18 @@ public:
     void setAnimationInterval(float seconds);  // frame interval the host aims for (default 1/60)
     float getAnimationInterval() const { return _animationInterval; }
     uint64_t getTotalFrames() const { return _totalFrames; }  // frames that ran (not in the background)
+    uint64_t getDrawnFrames() const { return _drawnFrames; }  // frames of those that drew and swapped
+
+    // --- frames on demand ---
+    // Something shown may have changed: the next frame draws. Any thread; cheap (one atomic store).
+    static void requestRedraw();
+    static bool isRedrawRequested();
+    // Seconds the host may wait for input before the next mainLoop: 0 when the next frame should
+    // follow at the animation interval (a redraw is pending, the last frame drew, an action runs),
+    // else the time until the next scheduled timer, capped while sounds play (their finish callbacks
+    // run from a frame), or kWaitForever when only input or a worker's result can change anything.
+    static constexpr float kWaitForever = 1e9f;
+    float getIdleWait() const;
     float getDeltaTime() const { return _deltaTime; }         // dt of the last frame that ran
 
     // --- display ---
@@ -125,6 +142,8 @@ private:
     bool _animating = true;
     float _animationInterval = 1.0f / 60.0f;
     uint64_t _totalFrames = 0;
+    uint64_t _drawnFrames = 0;
+    bool _lastFrameDrew = false;
     float _deltaTime = 0;
 
     float _contentScaleFactor = 1.0f;

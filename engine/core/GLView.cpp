@@ -57,6 +57,7 @@ GLView::~GLView() = default;
 
 void GLView::setFrameSize(float width, float height) {
     _frameSize = {width, height};
+    Director::requestRedraw();
     if (_policy != ResolutionPolicy::UNKNOWN) {
         updateDesignResolution();
     } else {  // no design resolution yet: one point per pixel
@@ -73,6 +74,7 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     }
     _requestedDesignSize = {width, height};
     _policy = policy;
+    Director::requestRedraw();
     updateDesignResolution();
 }
 

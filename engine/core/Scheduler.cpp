@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -291,8 +292,36 @@ void Scheduler::removeEverything() {
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     if (!function) return;
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queue.push_back(std::move(function));
+        wake = _wakeHandler;
+    }
+    if (wake) wake();
+}
+
+void Scheduler::setWakeHandler(std::function<void()> handler) {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.push_back(std::move(function));
+    _wakeHandler = std::move(handler);
+}
+
+double Scheduler::getTimeToNextTimer() const {
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (!_queue.empty()) return 0.0;
+    }
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    double next = kNever;
+    for (const auto& timer : _timers) {
+        if (timer->removed || timer->paused) continue;
+        double left = 0;
+        if (timer->useDelay) left = timer->delay - timer->accumulated;
+        else if (timer->interval > 0) left = timer->interval - timer->accumulated;
+        next = std::min(next, std::max(0.0, left));
+    }
+    if (next == kNever || next == 0.0) return next;
+    return _timeScale > 0 ? next / _timeScale : kNever;
 }
 
 void Scheduler::runFunctionsToBePerformedInMainThread() {

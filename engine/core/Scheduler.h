@@ -77,6 +77,15 @@ public:
     // every frame; functions queued while it drains wait for the next frame.
     void performFunctionInMainThread(std::function<void()> function);
     void runFunctionsToBePerformedInMainThread();
+    // Called (on the queuing thread, outside the lock) after each performFunctionInMainThread, so a
+    // host that sleeps between frames wakes up; it must be safe from any thread. Set it before workers
+    // start; null removes it.
+    void setWakeHandler(std::function<void()> handler);
+
+    // Seconds of scheduler time (before the time scale) until the next keyed entry is due: 0 when one
+    // runs every frame or functions wait in the main-thread queue, infinity when none is scheduled
+    // or time is frozen. Per-frame updates do not count: they run in whatever frame comes.
+    double getTimeToNextTimer() const;
     void removeAllFunctionsToBePerformedInMainThread();
 
     // Removes every entry, the system updates included (the director's teardown).
@@ -106,6 +115,7 @@ private:
     std::vector<std::function<void()>> _queue;
     std::vector<std::function<void()>> _draining;
     bool _drainingQueue = false;
+    std::function<void()> _wakeHandler;  // guarded by _queueMutex (copied out before the call)
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -40,7 +41,9 @@ Vec2 ParticleSystem::currentOrigin() const {
 }
 
 void ParticleSystem::update(float dt) {
+    const bool wasAlive = !_emitter.isFinished();
     _emitter.update(dt, currentOrigin());
+    if (wasAlive) Director::requestRedraw();  // particles moved, were born or died
     if (_autoRemoveOnFinish && _emitter.isFinished() && getParent()) removeFromParent();
 }
 

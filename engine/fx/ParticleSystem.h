@@ -32,7 +32,7 @@ class ParticleSystem : public Node {
 public:
     enum class PositionType { FREE, RELATIVE, GROUPED };
 
-    void setTexture(Texture2D* texture) { _texture = texture; }
+    void setTexture(Texture2D* texture) { _texture = texture; requestRedraw(); }
     Texture2D* getTexture() const { return _texture.get(); }
 
     // Apply to particles born from now on.
@@ -49,7 +49,7 @@ public:
     PositionType getPositionType() const { return _positionType; }
     void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
     bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
-    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; requestRedraw(); }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }  // as the file gives it
 
     void resetSystem() { _emitter.resetSystem(); }  // starts emitting again from time 0, no particles

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/fx/SkeletonAtlas.h"
 #include "engine/fx/SkeletonJson.h"
 #include "engine/platform/FileUtils.h"
@@ -70,12 +71,14 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 std::shared_ptr<skel::TrackEntry> SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
     _poseDirty = true;
+    Director::requestRedraw();
     return _state.setAnimation(trackIndex, name, loop);
 }
 
 std::shared_ptr<skel::TrackEntry> SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop,
                                                                   float delay) {
     _poseDirty = true;
+    Director::requestRedraw();
     return _state.addAnimation(trackIndex, name, loop, delay);
 }
 
@@ -85,19 +88,34 @@ std::shared_ptr<skel::TrackEntry> SkeletonAnimation::getCurrent(int trackIndex) 
 
 void SkeletonAnimation::clearTracks() {
     _poseDirty = true;
+    Director::requestRedraw();
     _state.clearTracks();
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex) {
     _poseDirty = true;
+    Director::requestRedraw();
     _state.clearTrack(trackIndex);
 }
 
 void SkeletonAnimation::setEventListener(EventListener listener) { _state.setEventListener(std::move(listener)); }
 
+namespace {
+// A track still moving (a finished one-shot rests on its last pose and needs no more frames).
+bool anyTrackPlaying(const skel::AnimationState& state) {
+    for (int track = 0; track < skel::AnimationState::kMaxTracks; ++track) {
+        const auto entry = state.getCurrent(track);
+        if (entry && !entry->isComplete()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void SkeletonAnimation::update(float dt) {
     _poseDirty = true;
+    const bool wasPlaying = anyTrackPlaying(_state);
     _state.update(dt * _timeScale);  // may call the listener, which may change the tracks
+    if (wasPlaying || anyTrackPlaying(_state)) Director::requestRedraw();
 }
 
 void SkeletonAnimation::poseIfNeeded() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
@@ -225,6 +226,7 @@ void EventDispatcher::forEachInOrder(Group& g, Fn&& fn) {
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
+    Director::requestRedraw();   // what a listener does to the screen is drawn in this frame
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch&>(*event));
     } else {

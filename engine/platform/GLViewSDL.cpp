@@ -1,6 +1,10 @@
 #include "engine/platform/GLViewSDL.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/render/Image.h"
@@ -14,6 +18,8 @@ constexpr intptr_t kMouseTouchId = 0;
 // SDL finger ids are 64-bit and arbitrary; the view maps ids to touch slots, so any distinct value
 // works. Offset so that no finger collides with the mouse.
 intptr_t fingerTouchId(SDL_FingerID finger) { return static_cast<intptr_t>(finger) + 1; }
+// Our own event type that only wakes a waiting loop (registered with the first view).
+Uint32 s_wakeEventType = 0;
 }  // namespace
 
 GLViewSDL* GLViewSDL::create(const std::string& viewName, const Settings& settings) {
@@ -50,7 +56,12 @@ GLViewSDL* GLViewSDL::create(const std::string& viewName, const Settings& settin
         return nullptr;
     }
     SDL_GL_MakeCurrent(view->_window, view->_context);
-    if (SDL_GL_SetSwapInterval(1) != 0) logAt(LogLevel::Warning, "SDL: no vsync: %s", SDL_GetError());
+    view->_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!view->_vsync) logAt(LogLevel::Warning, "SDL: no vsync: %s", SDL_GetError());
+    if (s_wakeEventType == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != Uint32(-1)) s_wakeEventType = type;
+    }
     view->_windowedWidth = settings.width;
     view->_windowedHeight = settings.height;
     view->_fullscreenAsked = settings.fullscreen;
@@ -144,6 +155,21 @@ void GLViewSDL::pollEvents() {
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+void GLViewSDL::waitEvents(float seconds) {
+    SDL_Event event;
+    const int got = seconds < 0 ? SDL_WaitEvent(&event)
+                                : SDL_WaitEventTimeout(&event, int(std::ceil(std::min(seconds, 86400.0f) * 1000.0f)));
+    if (got) handleEvent(event);
+    pollEvents();
+}
+
+void GLViewSDL::wake() {
+    if (s_wakeEventType == 0) return;
+    SDL_Event event{};
+    event.type = s_wakeEventType;
+    SDL_PushEvent(&event);
+}
+
 void GLViewSDL::touch(void (GLView::*handler)(int, const intptr_t[], const float[], const float[]), intptr_t id,
                       float x, float y) {
     (this->*handler)(1, &id, &x, &y);
@@ -163,6 +189,7 @@ void GLViewSDL::handleEvent(const SDL_Event& e) {
                     if (!_fullscreenAsked && !isFullscreen()) keepWindowedSize();
                     updateFrameSize();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: Director::requestRedraw(); break;   // the window's pixels were lost
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelAllTouches();

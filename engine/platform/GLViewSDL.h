@@ -32,6 +32,12 @@ public:
     bool isOpenGLReady() override { return _renderer != nullptr; }
     void swapBuffers() override;
     void pollEvents() override;
+    // Sleeps until an event arrives or `seconds` pass (seconds < 0: until an event), handles it and
+    // then every other waiting event. The loop's way to sit still between frames.
+    void waitEvents(float seconds);
+    // Thread-safe: makes a waitEvents that sleeps now return (a worker's result waits for a frame).
+    static void wake();
+    bool hasVsync() const { return _vsync; }  // swapping waits for the display
     bool windowShouldClose() override { return _shouldClose; }
     void end() override { _shouldClose = true; }
     Renderer* getRenderer() override;
@@ -66,6 +72,7 @@ private:
     bool _visible = true;
     int _windowedWidth = 0, _windowedHeight = 0;   // screen units
     bool _fullscreenAsked = false;
+    bool _vsync = false;
     std::function<void(bool)> _visibilityHandler;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageSaver.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ Image::Image(int width, int height, bool premultipliedAlpha) {
 
 bool Image::initWithImageFile(const std::string& path) {
     *this = Image();
+    ImageSaver::getInstance().waitFor(path);   // a save still writing it: the new pixels are read
     if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
         logAt(LogLevel::Warning, "Image: no file %s", path.c_str());
         return false;

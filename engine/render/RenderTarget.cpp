@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace engine {
 
@@ -91,13 +92,16 @@ void RenderTarget::end() {
     }
     _renderer->popTarget();   // flushes first
     _begun = false;
+    ++_writeCount;
+    Director::requestRedraw();   // a sprite may show these pixels
 }
 
 void RenderTarget::clear(float r, float g, float b, float a) {
     if (_begun) {
         _renderer->clear(Color4F(r, g, b, a));
+        ++_writeCount;
         return;
-    }
+    }   // end() below asks for the frame
     begin();
     _renderer->clear(Color4F(r, g, b, a));
     end();

@@ -12,6 +12,7 @@
 // Readback gives premultiplied RGBA8, top row first. `saveToFile` writes a PNG with straight
 // alpha, atomically, before it returns; its callback runs later on the main thread.
 // A target must not outlive its renderer. Failures log "RenderTarget: ..." and give null / false.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     void beginWithClear(float r, float g, float b, float a);   // begin, then clear to (r, g, b, a) as given
     void end();                                            // flushes and pops
     bool isBegun() const { return _begun; }
+    // Counts the times the pixels may have changed (each end, each clear): a holder that tracks
+    // what the target contains sees writes it did not make itself.
+    uint64_t getWriteCount() const { return _writeCount; }
     // Clears at once to (r, g, b, a), whether begun or not.
     void clear(float r, float g, float b, float a);
 
@@ -70,6 +74,7 @@ private:
     Size _points;                  // the size in points that the pixels make at the factor
     float _contentScaleFactor = 1;
     bool _begun = false;
+    uint64_t _writeCount = 0;
 };
 
 }  // namespace engine

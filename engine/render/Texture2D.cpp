@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ bool Texture2D::upload(int pixelsWide, int pixelsHigh, const uint8_t* pixels) {
         logAt(LogLevel::Error, "Texture2D: upload of %dx%d failed (GL error 0x%x)", pixelsWide, pixelsHigh, error);
         return false;
     }
+    Director::requestRedraw();   // sprites showing this texture change
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
 
-    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; requestRedraw(); }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint32_t flags) override;

@@ -59,9 +59,12 @@ bool Node::init() { return true; }
 
 // --- geometry ----------------------------------------------------------------------------------
 
+void Node::requestRedraw() { Director::requestRedraw(); }
+
 void Node::markTransformDirty() {
     _transformDirty = _inverseDirty = true;
     _transformUpdated = true;
+    Director::requestRedraw();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -146,6 +149,7 @@ void Node::setSkewY(float degrees) {
 void Node::setVisible(bool visible) {
     if (_visible == visible) return;
     _visible = visible;
+    Director::requestRedraw();
     if (visible) _transformUpdated = true;  // skipped visits left the cached world transform stale
 }
 
@@ -362,6 +366,7 @@ void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = nextArrival();
     if (_parent) _parent->_reorderChildDirty = true;
+    Director::requestRedraw();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -384,6 +389,7 @@ void Node::setColor(const Color3B& color) {
 void Node::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor = {multiply(_realColor.r, parentColor.r), multiply(_realColor.g, parentColor.g),
                        multiply(_realColor.b, parentColor.b)};
+    Director::requestRedraw();
     updateColor();
     if (_cascadeColorEnabled)
         for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
@@ -397,6 +403,7 @@ void Node::setOpacity(uint8_t opacity) {
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = multiply(_realOpacity, parentOpacity);
+    Director::requestRedraw();
     updateColor();
     if (_cascadeOpacityEnabled)
         for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);

@@ -221,6 +221,9 @@ protected:
     virtual void updateColor() {}
     // The node-to-world flags a node passes to its children in visit (transform recomputed or not).
     uint32_t processParentFlags(const AffineTransform& parentToWorld, uint32_t parentFlags);
+    // What this node shows changed in a way the setters above do not see (its texture, blend, text):
+    // the next frame draws (Director::requestRedraw).
+    static void requestRedraw();
 
     void markTransformDirty();
     void insertChild(Node* child, int localZOrder);

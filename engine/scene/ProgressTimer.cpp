@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -39,12 +40,25 @@ void ProgressTimer::setType(Type type) {
     if (type != Type::BAR) logAt(LogLevel::Warning, "ProgressTimer: only the bar type is drawn; staying a bar");
 }
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { _midpoint = clamp01(midpoint); }
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { _barChangeRate = clamp01(rate); }
-void ProgressTimer::setPercentage(float percentage) { _percentage = std::clamp(percentage, 0.0f, 100.0f); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    _midpoint = clamp01(midpoint);
+    Director::requestRedraw();
+}
+
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    _barChangeRate = clamp01(rate);
+    Director::requestRedraw();
+}
+
+void ProgressTimer::setPercentage(float percentage) {
+    const float clamped = std::clamp(percentage, 0.0f, 100.0f);
+    if (clamped != _percentage) Director::requestRedraw();
+    _percentage = clamped;
+}
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     _sprite = sprite;
+    Director::requestRedraw();
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 

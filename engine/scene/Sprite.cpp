@@ -129,6 +129,7 @@ void Sprite::setFrameInPixels(Texture2D* texture, const Rect& rectInPixels, bool
     _contentScaleFactor = contentScaleFactor();
     setContentSize(originalSizeInPixels / _contentScaleFactor);
     _quadDirty = true;
+    Director::requestRedraw();
 }
 
 void Sprite::setContentSize(const Size& size) {
@@ -194,12 +195,12 @@ SpriteFrame* Sprite::getSpriteFrame() {
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    if (_flippedX != flipped) _quadDirty = true;
+    if (_flippedX != flipped) _quadDirty = true, Director::requestRedraw();
     _flippedX = flipped;
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    if (_flippedY != flipped) _quadDirty = true;
+    if (_flippedY != flipped) _quadDirty = true, Director::requestRedraw();
     _flippedY = flipped;
 }
 

@@ -57,7 +57,7 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
-    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; requestRedraw(); }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
     void setContentSize(const Size& size) override;

@@ -153,6 +153,7 @@ void Label::setTextColor(const Color4B& color) {
     if (color == _textColor) return;
     _textColor = color;
     _textureDirty = true;  // same layout, new pixels
+    Director::requestRedraw();
 }
 
 void Label::setUnderline(bool on) {
@@ -182,6 +183,7 @@ void Label::relayout() {
     style.language = _language;
     _layout = TextLayout::create(_text, style);
     _textureDirty = true;
+    Director::requestRedraw();
 
     // Given sides are kept exactly; fitted sides are the text's pixels in points.
     const Size pixels = _layout.size();

@@ -88,7 +88,7 @@ public:
     void disableUnderline() { setUnderline(false); }
     void setUnderline(bool on);
     bool isUnderlined() const { return _underline; }
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; requestRedraw(); }
     const BlendFunc& getBlendFunc() const { return _blend; }
 
     // --- inspection (tests, tools) ---

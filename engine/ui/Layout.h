@@ -18,14 +18,14 @@ public:
     static Layout* create();
     bool init() override;
 
-    void setBackGroundColorType(BackGroundColorType type) { _backGroundColorType = type; }
+    void setBackGroundColorType(BackGroundColorType type) { _backGroundColorType = type; requestRedraw(); }
     BackGroundColorType getBackGroundColorType() const { return _backGroundColorType; }
-    void setBackGroundColor(const Color3B& color) { _backGroundColor = color; }
+    void setBackGroundColor(const Color3B& color) { _backGroundColor = color; requestRedraw(); }
     const Color3B& getBackGroundColor() const { return _backGroundColor; }
-    void setBackGroundColorOpacity(uint8_t opacity) { _backGroundColorOpacity = opacity; }
+    void setBackGroundColorOpacity(uint8_t opacity) { _backGroundColorOpacity = opacity; requestRedraw(); }
     uint8_t getBackGroundColorOpacity() const { return _backGroundColorOpacity; }
 
-    void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
+    void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; requestRedraw(); }
     bool isClippingEnabled() const override { return _clippingEnabled; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint32_t parentFlags) override;

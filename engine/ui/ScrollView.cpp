@@ -172,6 +172,8 @@ void ScrollView::finishIfResting() {
 }
 
 void ScrollView::update(float dt) {
+    // A held finger is sampled every frame and a glide moves every frame: the loop keeps ticking.
+    if (_dragging || _motion.isMoving()) requestRedraw();
     if (_dragging) {
         _motion.sample(dt);
         return;

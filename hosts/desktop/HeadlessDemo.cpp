@@ -18,9 +18,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageSaver.h"
 #include "engine/render/TextureCache.h"
+#include "app/intro/IntroScene.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/ui/Button.h"
 #include "menus/debug/DebugGallery.h"
+#include "menus/gallery/Gallery.h"
+#include "menus/mainmenu/MainMenu.h"
 
 namespace zanzo_host {
 
@@ -45,8 +50,14 @@ constexpr float kSettleSeconds = ToolsLayer::kPopupSeconds + 0.05f;
 constexpr float kFingerSpeed = 2.5f;     // screen heights a second: a child scribbling
 constexpr float kStrokeLength = 4.0f;    // screen heights at most for one scribble
 
-const std::vector<std::string> kShotNames = {"open",  "palette", "marker", "tools", "spray", "pattern",
-                                             "shine", "fill",    "stroke", "undo",  "saved", "reopened"};
+// The first three are the way in from the game's start; a demo that starts on a picture skips them.
+const std::vector<std::string> kShotNames = {"intro", "menu",  "chooser", "open", "palette", "marker",
+                                             "tools", "spray", "pattern", "shine", "fill",   "stroke",
+                                             "undo",  "saved", "reopened"};
+constexpr size_t kWayInShots = 3;
+constexpr float kLogoShotSeconds = 2.5f;   // the logo in the middle of its animation
+constexpr float kPollSeconds = 0.1f;
+constexpr float kMenuTimeout = 20.0f;      // the intro (about 6.6 s) and the menu's appearing
 
 // The centre of a node's box on the screen.
 Vec2 worldCentre(const engine::Node* node) {
@@ -202,7 +213,13 @@ public:
 
     bool play() {
         srand48(kSeed);
-        if (!_runner.firstFrame() || !_runner.wait(kSettleSeconds)) return fail("the program ended at the start");
+        if (!_runner.firstFrame()) return fail("the program ended at the start");
+        if (findPage()) {
+            _shots = kWayInShots;   // opened on the picture: no way in to show
+        } else if (!wayIn()) {
+            return false;
+        }
+        if (!_runner.wait(kSettleSeconds)) return fail("the program ended at the start");
         DrawScene* page = findPage();
         if (!page) return fail("no colouring page is open (could the picture be loaded from the asset tree?)");
         _pack = LevelManager::getCurrentPack();
@@ -229,6 +246,89 @@ public:
     }
 
 private:
+    // Waits in small steps until `done` holds; false after `seconds` (logged as `what`).
+    bool waitFor(const std::function<bool()>& done, float seconds, const std::string& what) {
+        for (float waited = 0; !done(); waited += kPollSeconds) {
+            if (waited >= seconds) return fail("no " + what + " after " + std::to_string(int(seconds)) + " s");
+            if (!_runner.wait(kPollSeconds)) return fail("the program ended while waiting for the " + what);
+        }
+        return true;
+    }
+
+    static bool inTransition() {
+        return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    }
+
+    static MainMenu* findMenu() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* menu = dynamic_cast<MainMenu*>(child)) return menu;
+        return nullptr;
+    }
+
+    // The picture chooser when it is the screen (not fading in or out).
+    static Gallery* findChooser() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene || scene != Gallery::getInstance()) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* chooser = dynamic_cast<Gallery*>(child)) return chooser;
+        return nullptr;
+    }
+
+    // The game's start: the intro's logo, the main menu once it takes touches, the pack in the
+    // middle of the carousel, the chooser on that pack and its first picture.
+    bool wayIn() {
+        if (!IntroScene::getInstance()) return fail("the game did not start with the intro");
+        if (!_runner.wait(kLogoShotSeconds) || !shot("intro")) return false;
+        if (!waitFor([] { return !inTransition() && findMenu() && findMenu()->isControlsEnabled(); }, kMenuTimeout,
+                     "main menu taking touches"))
+            return false;
+        if (!shot("menu")) return false;
+        MainMenu* menu = findMenu();
+        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+        const Vec2 middle{screen.width / 2, screen.height / 2};
+        Vec2 onPack = middle;
+        for (const float dy : {0.0f, 0.1f, -0.1f, 0.2f, -0.2f}) {
+            onPack = middle + Vec2{0, dy * screen.height};
+            if (menu->getTouchedClicked(onPack)) break;
+        }
+        if (!menu->getTouchedClicked(onPack)) return fail("no pack in the middle of the carousel takes a touch");
+        if (!_runner.tap(onPack)) return fail("the program ended at the pack");
+        if (!waitFor([] { return findChooser() != nullptr; }, MainMenu::kOpenDelay + 3.0f, "picture chooser") ||
+            !settle() || !shot("chooser"))
+            return false;
+        Gallery* chooser = findChooser();
+        engine::Sprite* slot = chooser->getSlot(LevelManager::getCurrentPack(), 0);
+        if (!bringIntoView(slot)) return false;
+        if (!tapOn(slot, [&](Vec2 p) {
+                engine::Touch touch;
+                touch.setTouchInfo(0, p);
+                return chooser->levelClicked(touch) == slot;
+            }, "first picture of the pack"))
+            return false;
+        return waitFor([] { return !inTransition() && findPage() != nullptr; }, 5.0f, "colouring page");
+    }
+
+    // Drags the chooser's strip, as a finger would, until the slot lies wholly on the screen.
+    bool bringIntoView(const engine::Node* slot) {
+        if (!slot) return fail("no slot for the pack's first picture");
+        const float width = engine::Director::getInstance()->getVisibleSize().width;
+        const float height = engine::Director::getInstance()->getVisibleSize().height;
+        for (int tries = 0; tries < 6; ++tries) {
+            const engine::Rect box = slot->getBoundingBox();
+            const float left = slot->getParent()->convertToWorldSpace({box.getMinX(), 0}).x;
+            const float right = slot->getParent()->convertToWorldSpace({box.getMaxX(), 0}).x;
+            if (left >= 0 && right <= width) return true;
+            // Move the strip by what is missing, in the direction that brings the slot in.
+            const float by = std::min(0.6f * width, (left < 0 ? -left : width - right) + 0.05f * width);
+            const float dx = left < 0 ? by : -by;
+            const Vec2 from{width / 2 - dx / 2, 0.5f * height}, to{width / 2 + dx / 2, 0.5f * height};
+            if (!_runner.drag({from, to}, 0.4f) || !_runner.wait(1.0f)) return fail("the program ended at a drag");
+        }
+        return fail("the pack's first picture stays off the screen");
+    }
+
     bool fail(const std::string& why) {
         engine::logAt(engine::LogLevel::Error, "Demo: %s", why.c_str());
         return false;
@@ -407,12 +507,35 @@ private:
             return false;
         if (findPage()) return fail("the ok button did not leave the page");
         const std::string saved = ImageFileManager::getMainImageNameForRead(_pack, _level);
+        engine::ImageSaver::getInstance().waitFor(saved);   // the file is written off the frame
         if (!engine::FileUtils::getInstance()->isFileExist(saved)) return fail("no saved drawing at " + saved);
+        if (!findGallery()) {
+            // The game's chooser: its slot of the picture shows the saved drawing as its icon.
+            if (!waitFor([] { return !inTransition() && findChooser() != nullptr; }, 3.0f, "picture chooser"))
+                return false;
+            const engine::Sprite* slot = findChooser()->getSlot(_pack, _level);
+            if (!slot || !slot->getChildByTag(Gallery::kSavedIconTag))
+                return fail("the chooser does not show the saved drawing as the picture's icon");
+        }
         return shot("saved");
     }
 
-    // The gallery's button of the picture opens it again, with the saved drawing.
+    // The gallery's button of the picture (or the chooser's slot) opens it again, with the saved
+    // drawing.
     bool reopen() {
+        if (Gallery* chooser = findChooser()) {
+            engine::Sprite* slot = chooser->getSlot(_pack, _level);
+            if (!tapOn(slot, [&](Vec2 p) {
+                    engine::Touch touch;
+                    touch.setTouchInfo(0, p);
+                    return chooser->levelClicked(touch) == slot;
+                }, "picture in the chooser"))
+                return false;
+            if (!waitFor([] { return !inTransition() && findPage() != nullptr; }, 5.0f, "colouring page again") ||
+                !settle())
+                return false;
+            return shot("reopened");
+        }
         DebugGallery* gallery = findGallery();
         if (!gallery) return fail("the gallery is not on the screen after saving");
         if (engine::ui::Button* button = gallery->getLevelButton(_level)) {

@@ -2,8 +2,7 @@
 // headless runner (EGL surfaceless) that plays a script, or without one the built-in demo, with
 // fixed time steps and writes PNG screenshots. Either way it makes the game's application object
 // with the desktop host behind it, hands it the view and launches it; the first scene is the start
-// scene named by --start, or else the intro (followed by the debug gallery until the game's own
-// first scene, with the main menu, is registered).
+// scene named by --start, or the game's own: the intro, then the main menu.
 #include <SDL.h>
 
 #include <cerrno>
@@ -33,6 +32,7 @@
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/WindowLoop.h"
 #include "hosts/desktop/WindowSize.h"
 #include "shelf/ShelfData.h"
 #include "shelf/ShelfStart.h"
@@ -40,11 +40,8 @@
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-// The first scene without --start: the intro, followed by the debug gallery until the menus
-// register the game's own first scene (GameApplication::kFirstSceneName).
-constexpr const char* kDefaultStartScene = "intro";
-// The picture the headless demo colours without --start (the first of the first pack).
-const std::vector<std::string> kDemoPicture = {"0", "0"};
+// The first scene without --start: the game's own (the intro, then the main menu).
+constexpr const char* kDefaultStartScene = GameApplication::kFirstSceneName;
 
 const char* const kUsage =
     "usage: zanzo-drawing [options]\n"
@@ -56,10 +53,12 @@ const char* const kUsage =
     "                      tap X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | shot FILE.png | key back\n"
     "                    (a relative FILE.png is taken from the current folder)\n"
     "                    X, Y in points from the bottom-left corner, or percentages such as 50%\n"
-    "                    without a script the headless runner plays the demo: it colours a picture\n"
-    "                    (pack 0 level 0, or --start picture PACK LEVEL) with the marker, spray,\n"
-    "                    a pattern, a shine and the fill, undoes a stroke, saves and opens the\n"
-    "                    picture again, and prints the folder of its numbered screenshots\n"
+    "                    without a script the headless runner plays the demo: from the intro and\n"
+    "                    the main menu it opens the first pack and its first picture (or with\n"
+    "                    --start picture PACK LEVEL that picture at once), colours it with the\n"
+    "                    marker, spray, a pattern, a shine and the fill, undoes a stroke, saves,\n"
+    "                    opens the picture again from the chooser, and prints the folder of its\n"
+    "                    numbered screenshots\n"
     "  --demo-dir DIR    the demo's screenshots go into DIR (implies --headless); default: a new\n"
     "                    folder demo-N in the --data-dir, or else a new folder in /tmp. Without\n"
     "                    --data-dir the demo keeps its data in data/ of its folder, so that no\n"
@@ -73,7 +72,7 @@ const char* const kUsage =
     "                    beside PREFIX/bin, else the build's)\n"
     "  --start NAME [ARGS...]\n"
     "                    open the start scene NAME first, made from the words after it up to the\n"
-    "                    next option (default: intro); the scenes are listed below\n"
+    "                    next option (default: game); the scenes are listed below\n"
     "  --help            this text\n"
     "exit status: 0 done, 1 the run failed (no GL, a shot not written, the demo stopped), 2 bad\n"
     "arguments, script or start scene\n";
@@ -151,17 +150,12 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.script.empty() && !o.demoDir.empty())
         return std::fputs("zanzo-drawing: --demo-dir is for the demo, which plays without --script\n", stderr), 2;
-    if (o.demo()) {
-        if (!o.startGiven) {
-            o.start = "picture";
-            o.startArgs = kDemoPicture;
-        } else if (o.start != "picture") {
-            std::fprintf(stderr,
-                         "zanzo-drawing: the headless demo colours a picture: start it with --start picture PACK "
-                         "LEVEL, or give the start scene \"%s\" a --script\n",
-                         o.start.c_str());
-            return 2;
-        }
+    if (o.demo() && o.startGiven && o.start != "picture" && o.start != kDefaultStartScene) {
+        std::fprintf(stderr,
+                     "zanzo-drawing: the headless demo starts with the game or on a picture (--start picture "
+                     "PACK LEVEL); give the start scene \"%s\" a --script\n",
+                     o.start.c_str());
+        return 2;
     }
     return -1;   // go on
 }
@@ -320,21 +314,8 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
         host.setRateDialogHandler(nullptr);
         return shutDown(), 2;
     }
-    Uint64 last = SDL_GetPerformanceCounter();
-    engine::Size frame = view->getFrameSize();
-    while (!view->windowShouldClose() && !director->hasEnded()) {
-        view->pollEvents();
-        if (view->getFrameSize() != frame) {   // the window was resized
-            frame = view->getFrameSize();
-            app.applicationScreenSizeChanged();
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // Real elapsed time, but never a leap of more than a quarter second after a stall.
-        const float dt = std::min(0.25f, float(double(now - last) / double(SDL_GetPerformanceFrequency())));
-        last = now;
-        director->mainLoop(dt);
-        if (!director->isAnimationRunning()) SDL_Delay(50);   // in the background: no busy loop
-    }
+    // Frames on demand, asleep while nothing changes; a new window size lays the screen out again.
+    runWindowLoop(*view, *director, [&app] { app.applicationScreenSizeChanged(); });
     if (!director->hasEnded()) app.applicationWillClose();   // the window was closed: keep the drawing
     int keptWidth = 0, keptHeight = 0;
     view->getWindowedSize(keptWidth, keptHeight);

@@ -74,7 +74,10 @@ TEST_F(ShelfTest, TheShelfStartsOnceAfterLaunchWithTheCodesTheStoreReported) {
     EXPECT_TRUE(hasShelfStartRun());
     EXPECT_EQ(Shelf::getInstance()->getCountryCode(), "CH");
     EXPECT_EQ(Shelf::getInstance()->getCurrencyCode(), "CHF");
-    for (int i = 0; i < 3000 && !Shelf::getInstance()->getData()->isLoaded(); ++i) h.step();
+    for (int i = 0; i < 3000 && !Shelf::getInstance()->getData()->isLoaded(); ++i) {
+        h.step();
+        std::this_thread::sleep_for(1ms);   // the downloads run on the network worker
+    }
     EXPECT_TRUE(Shelf::getInstance()->getData()->isLoaded());
     EXPECT_EQ(service.requestsOf("/shelf/v3/android/metadata.en.json"), 1);
     resetShelfStartForTests();

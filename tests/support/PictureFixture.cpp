@@ -8,6 +8,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSaver.h"
 #include "tests/engine/audio/SoundFixtures.h"
 
 namespace {
@@ -35,13 +36,19 @@ void writePng(const std::string& path, int w, int h, const std::function<engine:
     }
 }
 
-std::string frameEntry(const std::string& name, int index) {
-    const std::string x = std::to_string(index * kSide);
+// A frame of slot `index`, trimmed to `trim` as the asset tool trims the regions' frames (the
+// slot keeps the shape's pixels at their place, so the trimmed rectangle is a part of it).
+std::string frameEntry(const std::string& name, int index, Box trim = {0, 0, kSide, kSide}) {
+    const int w = trim.x1 - trim.x0, h = trim.y1 - trim.y0;
+    const auto s = [](int v) { return std::to_string(v); };
+    const std::string offsetX = s(trim.x0 + w / 2 - kSide / 2), offsetY = s(kSide / 2 - (trim.y0 + h / 2));
     return "<key>" + name + "</key><dict>"
-           "<key>frame</key><string>{{" + x + ",0},{200,200}}</string>"
-           "<key>offset</key><string>{0,0}</string>"
+           "<key>frame</key><string>{{" + s(index * kSide + trim.x0) + "," + s(trim.y0) + "},{" + s(w) + "," + s(h) +
+           "}}</string>"
+           "<key>offset</key><string>{" + offsetX + "," + offsetY + "}</string>"
            "<key>rotated</key><false/>"
-           "<key>sourceColorRect</key><string>{{0,0},{200,200}}</string>"
+           "<key>sourceColorRect</key><string>{{" + s(trim.x0) + "," + s(trim.y0) + "},{" + s(w) + "," + s(h) +
+           "}}</string>"
            "<key>sourceSize</key><string>{200,200}</string></dict>";
 }
 
@@ -67,8 +74,8 @@ PictureFixture::PictureFixture() {
     });
     std::ofstream plist(root + "pack1/image-1-1.plist");
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
-          << frameEntry("img-1-1-1.png", 0) << frameEntry("img-1-1-2.png", 1) << frameEntry("img-1-1-3.png", 2)
-          << frameEntry("img-1-1-4.png", 3) << frameEntry("img-1-1-6.png", 4)
+          << frameEntry("img-1-1-1.png", 0) << frameEntry("img-1-1-2.png", 1, kA) << frameEntry("img-1-1-3.png", 2, kB)
+          << frameEntry("img-1-1-4.png", 3, kC) << frameEntry("img-1-1-6.png", 4)
           << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
              "<key>textureFileName</key><string>image-1-1.png</string>"
              "<key>size</key><string>{1000,200}</string></dict></dict></plist>";
@@ -96,7 +103,10 @@ PictureFixture::PictureFixture() {
     files->setWritablePath(_writable.path() + "/");
 }
 
-PictureFixture::~PictureFixture() { engine::FileUtils::destroyInstance(); }
+PictureFixture::~PictureFixture() {
+    engine::ImageSaver::getInstance().waitUntilIdle();   // a save still writing uses the file utilities
+    engine::FileUtils::destroyInstance();
+}
 
 void PictureFixture::writeTile(const std::string& name, engine::Color4B a, engine::Color4B b, int size) {
     writePng(_assets.path() + "/" + name, size, size,

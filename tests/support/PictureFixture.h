@@ -10,6 +10,7 @@
 //   frame 3, region 2: B = [60, 140) × [60, 140)   (overlaps A in [60, 100)²)
 //   frame 4, region 3: C = [20, 60) × [150, 190)
 //   frame 6 exists, frame 5 does not: the picture has regions 0..3.
+//   The frames of A, B and C are trimmed to their boxes (as the asset tool trims them).
 //   the hole [150, 190) × [10, 50) belongs to no region.
 // The outline is a black 2-pixel frame around A. Stamps are solid white squares: marker, pencil,
 // brush and pattern 5 × 5, spray 4 × 4. Tiles are 10 × 10 two-colour checkers.

@@ -14,6 +14,9 @@
 #include "app/layout/ScreenManager.h"
 #include "drawing/catalogue/ImageFileManager.h"
 #include "engine/core/Director.h"
+#include "engine/render/ImageSaver.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "parents/ParentalGate.h"
 #include "tests/app/RecordingHostBridge.h"
@@ -45,6 +48,8 @@ protected:
     void saveAndLeave() {
         page->saveButtonPressed();
         h.step(2);
+        engine::ImageSaver::getInstance().waitUntilIdle();   // the worker writes the files
+        h.step();                                            // its answers arrive in a frame
         page = nullptr;
     }
     engine::Image savedDrawing() const { return load("saved-drawing-image-pack0-level0.png"); }
@@ -130,6 +135,27 @@ TEST_F(DrawSceneSavingTest, AFailedWriteIsLoggedAndTheOldDrawingKept) {
     EXPECT_TRUE(regionNear(savedDrawing(), 0, 0, 400, 200, kWhite));
 }
 
+TEST_F(DrawSceneSavingTest, ThePageLeavesAtOnceAndItsIconAndDrawingAreThereBeforeTheFilesAre) {
+    ASSERT_TRUE(push());
+    page->clearButtonPressed();   // white over everything
+    page->saveButtonPressed();
+    h.step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), base) << "the page left in the next frame";
+    // The chooser's sprite of the icon comes from the texture cache: the new icon, white.
+    engine::Texture2D* icon =
+        engine::TextureCache::getInstance().getTextureForKey(fixture.writableFile("saved-icon-image-pack0-level0.png"));
+    ASSERT_NE(icon, nullptr);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(icon);
+    sprite->setAnchorPoint({0, 0});
+    base->addChild(sprite);
+    h.step();
+    EXPECT_TRUE(pixelNear(h.readScreen(), 10, 10, kWhite)) << "the new icon, where the old one had the outline";
+    // Reading the drawing waits for the worker: the new pixels, never a half-written file.
+    EXPECT_TRUE(regionNear(savedDrawing(), 0, 0, 400, 200, kWhite));
+    engine::ImageSaver::getInstance().waitUntilIdle();
+    EXPECT_EQ(engine::ImageSaver::getInstance().getPendingCount(), 0u);
+}
+
 // A save killed at any moment leaves a complete drawing: the old one or the new one. The saving
 // runs in a fresh process (this program again, running only the disabled case below), which the
 // test kills while it saves over and over.
@@ -152,6 +178,7 @@ TEST(DrawSceneSaveKill, DISABLED_SavesForeverIntoTheGivenFolder) {
         page->getMainCanvas()->end();
         page->saveButtonPressed();
         h.step(2);
+        engine::ImageSaver::getInstance().waitUntilIdle();   // one save at a time in the queue
     }
 }
 

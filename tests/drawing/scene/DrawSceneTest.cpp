@@ -1,9 +1,12 @@
 // The colouring page: building it, hit testing, the canvas stack, undo, clear, the stroke guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/drawing/scene/PageTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -245,3 +248,77 @@ TEST_F(DrawSceneTest, CancelledTouchWhileTheLoopIsStoppedCommitsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows every canvas of the page whole again (what the page drew before it clipped canvases to the
+// rectangles of what they hold).
+void showCanvasesWhole(DrawScene* page) {
+    std::vector<DrawScene::Canvas*> canvases{page->getMainCanvas(), page->getPatternCanvas()};
+    for (const auto& c : page->getCanvasPool()) canvases.push_back(c.get());
+    for (DrawScene::Canvas* canvas : canvases) {
+        engine::Sprite* sprite = canvas->getSprite();
+        sprite->setSpriteFrame(engine::SpriteFrame::createWithTexture(canvas->getTexture()).get());
+        sprite->setFlippedY(true);
+    }
+    page->getMainCanvas()->setVisible(true);
+}
+
+bool sameImages(const engine::Image& a, const engine::Image& b) {
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() && a.getDataLen() == b.getDataLen() &&
+           std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData());
+}
+
+// The screen as the page draws it, then with every canvas whole, in frames where time stands still
+// (the stroke particles do not move between the two).
+bool sameScreenWithWholeCanvases(testing_support::SceneHarness& h, DrawScene* page) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->setTimeScale(0);
+    engine::Director::requestRedraw();
+    h.step();
+    const engine::Image clipped = h.readScreen();
+    showCanvasesWhole(page);
+    h.step();
+    const bool same = sameImages(clipped, h.readScreen());
+    scheduler->setTimeScale(1);
+    return same;
+}
+
+}  // namespace
+
+TEST_F(DrawSceneTest, CanvasesShownInTheirRectanglesGiveTheSameScreenAsWholeCanvases) {
+    // Strokes along the edges of the regions' rectangles (A's left and bottom, B's right and top),
+    // fills of C and of the background (whose rectangle is the whole screen), then the oldest
+    // strokes merged into the main canvas; at the end a pattern stroke held down, which shows the
+    // pattern canvas and the active canvas.
+    const struct Step {
+        const char* what;
+        int tool;   // marker 0, fill 4
+        engine::Vec2 from, to;
+    } steps[] = {
+        {"a stroke along A's left edge", 0, {21, 25}, {21, 95}},
+        {"a stroke along A's bottom edge", 0, {25, 98}, {95, 98}},
+        {"a stroke along B's right and top edges", 0, {139, 139}, {139, 61}},
+        {"a fill of C", 4, {40, 170}, {40, 170}},
+        {"a fill of the background, merging the oldest stroke", 4, {170, 120}, {170, 120}},
+        {"a stroke in B, merging again", 0, {100, 100}, {130, 130}},
+    };
+    ASSERT_TRUE(open());
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        page->getToolsLayer()->selectTool(s.tool, false);
+        if (s.tool == 4) tapPicture(s.from.x, s.from.y);
+        else strokePicture(s.from, s.to);
+        EXPECT_TRUE(sameScreenWithWholeCanvases(h, page));
+    }
+    // A pattern stroke still under the finger: the pattern canvas and the active canvas show.
+    page->getToolsLayer()->selectTool(6, false);
+    h.touchDown(PictureFixture::screenPoint(21, 185));
+    h.touchMove(PictureFixture::screenPoint(59, 189));
+    h.step();
+    ASSERT_TRUE(page->isDrawing());
+    ASSERT_TRUE(page->getPatternCanvas()->isVisible());
+    EXPECT_TRUE(sameScreenWithWholeCanvases(h, page)) << "during a pattern stroke in C";
+    h.touchUp(PictureFixture::screenPoint(59, 189));
+    h.step(2);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "tests/engine/core/EngineTestSupport.h"
@@ -367,4 +368,24 @@ TEST(SkeletonAnimationOnStage, AFigureIsDrawnInItsPoseAtTheTimeAndItsEventArrive
     EXPECT_NEAR(box.getMaxX(), 76, 1e-3f);
     EXPECT_NEAR(box.getMinY(), 16, 1e-3f);
     EXPECT_NEAR(box.getMaxY(), 54, 1e-3f);
+}
+
+TEST_F(SkeletonAnimationDrawTest, AsksForFramesOnlyWhileATrackPlays) {
+    RefPtr<SkeletonAnimation> node = files.create();
+    ASSERT_TRUE(node);
+    const auto settle = [] { Director::getInstance()->mainLoop(0); };   // the frame takes the request
+    settle();
+    node->update(0.1f);
+    EXPECT_FALSE(Director::isRedrawRequested());   // no track: nothing moves
+    node->setAnimation(0, "slide", false);
+    EXPECT_TRUE(Director::isRedrawRequested());
+    settle();
+    node->update(0.5f);
+    EXPECT_TRUE(Director::isRedrawRequested());
+    settle();
+    node->update(0.6f);   // reaches the end: that pose still has to be drawn
+    EXPECT_TRUE(Director::isRedrawRequested());
+    settle();
+    node->update(0.1f);   // rests on its last pose
+    EXPECT_FALSE(Director::isRedrawRequested());
 }

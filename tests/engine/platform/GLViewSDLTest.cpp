@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -183,4 +184,30 @@ TEST_F(GLViewSDLTest, HidingTheWindowCancelsTouchesAndTellsTheHost) {
     ASSERT_EQ(seen.touches.size(), 2u);
     EXPECT_EQ(seen.touches[1].first, 'c');
     EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
+}
+
+TEST_F(GLViewSDLTest, WaitingEndsWithAnEventAWakeOrTheTimeout) {
+    const auto waited = [&](auto&& during) {
+        const Uint64 start = SDL_GetTicks64();
+        during();
+        return SDL_GetTicks64() - start;
+    };
+    view->pollEvents();   // the window's own events from its creation
+    EXPECT_GE(waited([&] { view->waitEvents(0.05f); }), 45u) << "nothing came: the whole timeout";
+
+    // A worker's wake ends a long wait early.
+    std::thread worker([] {
+        SDL_Delay(30);
+        engine::GLViewSDL::wake();
+    });
+    EXPECT_LT(waited([&] { view->waitEvents(5.0f); }), 2000u);
+    worker.join();
+
+    // An event that arrives during the wait is handled, and the ones behind it too.
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    mouse(SDL_MOUSEBUTTONUP, 12, 10);
+    view->waitEvents(5.0f);
+    ASSERT_EQ(seen.touches.size(), 2u);
+    EXPECT_EQ(seen.touches[0].first, 'b');
+    EXPECT_EQ(seen.touches[1].first, 'e');
 }

@@ -146,27 +146,28 @@ TEST(ScriptRunner, AFailedShotStopsTheScript) {
 
 using desktop_testing::runProgram;
 
-TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheIntroAndWritesItsScreenshots) {
+TEST(DesktopProgram, AHeadlessScriptedRunStartsWithTheIntroThenTheMainMenu) {
     RenderScratchDir dir;
     std::filesystem::create_directories(dir.file("no-assets"));
     std::ofstream(dir.file("shot.script")) << "# take a picture of the first scene and of the one after it\n"
                                            << "wait 0.1\n"
                                            << "shot " << dir.file("intro.png") << "\n"
                                            << "wait 2.0\n"
-                                           << "shot " << dir.file("next.png") << "\n";
-    // No --start: the intro. Without an asset tree it has no logo and nothing to unpack, so its
-    // white page fades into the debug gallery, whose orange page needs nothing from the tree.
+                                           << "shot " << dir.file("menu.png") << "\n";
+    // No --start: the game's own first scene. Without an asset tree the intro has no logo and
+    // nothing to unpack, so its white page fades into the main menu, whose sky needs nothing from
+    // the tree (the art that is missing is logged and left out).
     ASSERT_EQ(runProgram({"--headless", "--size", "120x80", "--assets", dir.file("no-assets"), "--data-dir",
                           dir.file("data"), "--script", dir.file("shot.script")}),
               0);
-    Image intro, next;
+    Image intro, menu;
     ASSERT_TRUE(intro.initWithImageFile(dir.file("intro.png")));
     EXPECT_EQ(intro.getWidth(), 120);
     EXPECT_EQ(intro.getHeight(), 80);
     EXPECT_TRUE(pixelNear(intro, 60, 10, {255, 255, 255, 255}, 2));
-    ASSERT_TRUE(next.initWithImageFile(dir.file("next.png")));
-    EXPECT_TRUE(pixelNear(next, 60, 10, {255, 160, 40, 255}, 2));
-    EXPECT_TRUE(pixelNear(next, 110, 40, {255, 160, 40, 255}, 2));
+    ASSERT_TRUE(menu.initWithImageFile(dir.file("menu.png")));
+    EXPECT_TRUE(pixelNear(menu, 60, 10, {132, 214, 245, 255}, 2));
+    EXPECT_TRUE(pixelNear(menu, 110, 40, {132, 214, 245, 255}, 2));
 }
 
 TEST(DesktopProgram, ARelativeShotIsWrittenInTheCurrentFolder) {

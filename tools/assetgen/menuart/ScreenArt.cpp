@@ -80,7 +80,9 @@ Surface galleryIconFrame() {
     return s;
 }
 
-Surface galleryBackButton() {
+// Drawn at 124 pixels and scaled to 88, so that at the chooser's corner margin it stays clear of
+// the top row of slots on every screen shape (the rows reach 14% of the height from the top).
+Surface galleryBackButtonArt() {
     const int w = 124, h = 124;
     Surface s = Surface::argb(w, h);
     Pen cr(s);
@@ -95,6 +97,15 @@ Surface galleryBackButton() {
     cairo_stroke(cr);
     strokeLine(cr, {{82, 59}, {42, 59}}, 14, white);
     strokeLine(cr, {{60, 39}, {40, 59}, {60, 79}}, 14, white);
+    return s;
+}
+
+Surface galleryBackButton() {
+    const int size = 88;
+    const Surface art = galleryBackButtonArt();
+    Surface s = Surface::argb(size, size);
+    Pen cr(s);
+    paintImage(cr, art, 0, 0, double(size) / art.width());
     return s;
 }
 
