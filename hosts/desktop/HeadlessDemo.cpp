@@ -214,6 +214,9 @@ public:
     bool play() {
         srand48(kSeed);
         if (!_runner.firstFrame()) return fail("the program ended at the start");
+        // The start scene may open its page a frame or two later.
+        if (!waitFor([] { return findPage() || IntroScene::getInstance(); }, 3.0f, "intro or colouring page"))
+            return false;
         if (findPage()) {
             _shots = kWayInShots;   // opened on the picture: no way in to show
         } else if (!wayIn()) {
