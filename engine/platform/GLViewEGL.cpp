@@ -71,6 +71,8 @@ bool GLViewEGL::saveFrameToFile(const std::string& path) {
     Image frame = readPixels();
     // The screen shows no transparency: whatever alpha the frame holds, the picture is opaque.
     for (size_t i = 3; i < frame.getDataLen(); i += 4) frame.getData()[i] = 255;
+    // Opaque pixels are the same straight or premultiplied; in place, the encoder needs no copy.
+    frame.unpremultiplyAlpha();
     return frame.saveToFile(path);
 }
 

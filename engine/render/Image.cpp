@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 
 #include "engine/base/Log.h"
@@ -116,16 +117,17 @@ std::vector<uint8_t> Image::encodePNG() const {
     png.format = PNG_FORMAT_RGBA;
     // Saved drawings are mostly flat colour: fast compression costs little size and saves a lot of time.
     png.flags = PNG_IMAGE_FLAG_FAST;
-    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t size = out.size();
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, source->getData(), 0, nullptr)) {
+    // The worst case is larger than the raw pixels, the result a fraction of them: the buffer is left
+    // uninitialised, so that only the pages the encoder writes become resident.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    if (!png_image_write_to_memory(&png, buffer.get(), &size, 0, source->getData(), 0, nullptr)) {
         logAt(LogLevel::Error, "Image: cannot encode PNG: %s", png.message);
         png_image_free(&png);
         return {};
     }
     png_image_free(&png);
-    out.resize(size);
-    return out;
+    return std::vector<uint8_t>(buffer.get(), buffer.get() + size);
 }
 
 bool Image::saveToFile(const std::string& path) const {

@@ -29,6 +29,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }
+    // In place: Texture2D would otherwise premultiply a copy, a second full image (16 MB for an
+    // atlas) alive during the upload.
+    image.premultiplyAlpha();
     RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
     if (!texture) {
         logAt(LogLevel::Warning, "TextureCache: cannot make a texture of %s", path.c_str());

@@ -31,6 +31,7 @@
 #include "hosts/desktop/AssetRoot.h"
 #include "hosts/desktop/HeadlessDemo.h"
 #include "hosts/desktop/HostScript.h"
+#include "hosts/desktop/MallocTuning.h"
 #include "hosts/desktop/ScriptRunner.h"
 #include "hosts/desktop/WindowLoop.h"
 #include "hosts/desktop/WindowSize.h"
@@ -330,6 +331,7 @@ int runWindow(GameApplication& app, DesktopHostBridge& host, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zanzo_host::keepLargeBlocksMapped();
     // The game's parts register their start scenes in their own sources.
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) return status;
