@@ -15,7 +15,9 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -33,6 +35,15 @@ DrawScene::Canvas* makeScreenCanvas() {
     canvas->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
     if (canvas->getTexture()) canvas->getTexture()->setAliasTexParameters();
     return canvas;
+}
+
+// A saved drawing is read back into a canvas of the page: one wider or taller than the GL can
+// hold, or of more than four times the canvas' pixels, is not a drawing of this page (and would
+// cost the device its memory), so it is refused before decoding. The file itself is kept.
+engine::PixelBudget savedDrawingBudget(const DrawScene::Canvas& canvas) {
+    const engine::Texture2D* texture = canvas.getTexture();
+    const int64_t pixels = texture ? int64_t{texture->getPixelsWide()} * texture->getPixelsHigh() : 0;
+    return {engine::Texture2D::getMaxSize(), 4 * pixels};
 }
 
 }  // namespace
@@ -149,8 +160,9 @@ void DrawScene::initCanvases() {
                                                                         LevelManager::getCurrentLevel());
     ImageFileManager::removeSpriteFromTextureCache(path);
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;   // nothing saved yet: transparent
-    engine::Sprite* saved = engine::Sprite::create(path);
-    if (!saved) return;   // unreadable file: logged by the image loader; the page starts empty
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(path, savedDrawingBudget(*_mainCanvas));
+    engine::Sprite* saved = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (!saved) return;   // unreadable or too large: logged by the image loader; the page starts empty
     saved->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
     _mainCanvas->begin();
     saved->visit();
