@@ -99,6 +99,10 @@ struct World {
         client->setMaxResponseSize(1 << 20);
         std::filesystem::create_directories(folder);
     }
+    ~World() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(server.port()) + path; }
 };
 

@@ -98,6 +98,11 @@ struct World {
         LevelManager::setCurrentPack(0);
         LevelManager::setCurrentLevel(0);
     }
+    ~World() {
+        engine::UserDefault::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
 };
 
 }  // namespace

@@ -128,6 +128,12 @@ void writeSeeds(const std::string& out) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    (void)folder();   // made before the handler below, so that it is still there when that runs
+    std::atexit([] {
+        engine::UserDefault::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(folder(), ec);
+    });
     if (const char* out = std::getenv("ZANZO_WAL_SEEDS")) {
         writeSeeds(out);
         std::exit(0);
