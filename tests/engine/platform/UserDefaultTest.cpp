@@ -226,20 +226,28 @@ TEST_F(UserDefaultTest, KilledWriterLosesNoCommittedValue) {
     }
 }
 
-TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndANewOneStarts) {
-    struct Case { const char* what; std::function<void(const std::string&)> damage; };
+TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndANewOneKeepsWhatCanBeRead) {
+    // keeps: whether the settings before the damage (in key order) are kept in the new file.
+    struct Case { const char* what; std::function<void(const std::string&)> damage; bool keeps; };
     const Case cases[] = {
         {"not a database", [](const std::string& path) {
              std::filesystem::remove(path + "-wal");
              std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(9000, 'G');
-         }},
+         }, false},
         {"a damaged page", [](const std::string& path) {
              // Closing the last connection checkpointed the log into the main file; page 2 onwards
              // holds the table. Overwrite one page in the middle.
              std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
              f.seekp(4096);
              f << std::string(4096, '\xA5');
-         }},
+         }, false},
+        {"a damaged last page", [](const std::string& path) {
+             // One leaf of the table: the rows of the pages before it can still be read.
+             const auto size = static_cast<std::streamoff>(std::filesystem::file_size(path));
+             std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(size - 4096);
+             f << std::string(4096, '\xA5');
+         }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,8 +262,9 @@ TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndANewOneStarts) {
 
         testing_support::LogCapture log;
         ud = UserDefault::getInstance();
-        EXPECT_EQ(ud->getStringForKey("k1", "default"), "default");
+        EXPECT_EQ(ud->getStringForKey("k1", "default"), c.keeps ? std::string(100, 'v') : "default");
         EXPECT_TRUE(log.contains("UserDefault: database " + dbPath + " is corrupt"));
+        EXPECT_EQ(log.contains("UserDefault: kept 0 settings"), !c.keeps);
         EXPECT_TRUE(log.contains("moved the corrupt database to " + dbPath + ".corrupt-1"));
         EXPECT_EQ(readFileDirectly(dbPath + ".corrupt-1"), damaged);
         EXPECT_EQ(readFileDirectly(tmp / "data/saved-drawing-image-pack0-level0.png"), "a drawing");
