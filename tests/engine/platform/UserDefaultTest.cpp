@@ -390,6 +390,7 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeWrittenStillGivesItsSettings) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         std::filesystem::permissions(tmp / "ro", std::filesystem::perms(0755));
         ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "root here cannot give up its rights, so nothing is read-only";
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed: see the child's exit codes above";
         EXPECT_TRUE(readFileDirectly(tmp / "ro/settings.sqlite") == before) << "the file is left as it is";
     }
