@@ -127,7 +127,7 @@ void writeSeeds(const std::string& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    if (!std::getenv("ZANZO_FUZZ_LOG")) engine::setLogSink([](engine::LogLevel, const std::string&) {});
     (void)folder();   // made before the handler below, so that it is still there when that runs
     std::atexit([] {
         engine::UserDefault::destroyInstance();

@@ -128,8 +128,11 @@ struct UserDefault::Impl {
         if ((rc = run("CREATE TABLE IF NOT EXISTS settings ("
                       " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID")) != SQLITE_OK)
             return fail(rc);
+        // The full check, not quick_check: only it sees rows out of key order or a NULL type (a
+        // damaged log can replay such a page), after which a value stored is not the one read.
+        // The store is a few pages, so it costs next to nothing.
         std::string check;
-        if ((rc = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if ((rc = run("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
                  const auto* text = sqlite3_column_text(s, 0);
                  if (check.empty() && text) check = reinterpret_cast<const char*>(text);
              })) != SQLITE_OK)
