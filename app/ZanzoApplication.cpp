@@ -50,6 +50,8 @@ void ZanzoApplication::initGLContextAttrs() {
 }
 
 bool ZanzoApplication::applicationDidFinishLaunching() {
+    // Before anything writes: the halves of files that a kill or a power loss cut short last time.
+    engine::FileUtils::getInstance()->removeStaleTemporaryFiles();
     setHardwareAccelerated(true);
 
     Director* director = Director::getInstance();

@@ -149,18 +149,24 @@ const std::vector<std::string>& Locale::voiceOverLocaleList() {
         engine::log("Locale: can't read - voice over locale list");
         return __voiceOverLocaleList;
     }
+    __voiceOverLocaleList = parseVoiceOverLocaleList(text);
+    return __voiceOverLocaleList;
+}
+
+std::vector<std::string> parseVoiceOverLocaleList(const std::string& text) {
+    std::vector<std::string> codes;
     for (std::string line : split_string(text, '\n')) {
         // A list saved with Windows line ends keeps a '\r' on every line; it is not part of a name.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        for (const auto& [code, names] : localeList()) {
+        for (const auto& [code, names] : Locale::localeList()) {
             if (names.second == line) {
-                __voiceOverLocaleList.push_back(code);
+                codes.push_back(code);
                 break;
             }
         }
     }
-    return __voiceOverLocaleList;
+    return codes;
 }
 
 std::string Locale::longCode(const std::string& code, bool native) {

@@ -79,3 +79,8 @@ private:
 // both ends (further pieces are dropped). Nothing else is interpreted: quotes, semicolons and
 // comment marks stay part of the key or value. Entries are added to `table`, replacing equal keys.
 void parseLocalizedStrings(const std::string& text, std::map<std::string, std::string>& table);
+
+// The voice-over list format: one English language name per line ("German"; a trailing '\r' is
+// dropped); each name of the locale list gives its code, in the order of the lines; other lines
+// are skipped.
+std::vector<std::string> parseVoiceOverLocaleList(const std::string& text);

@@ -18,7 +18,9 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -66,6 +68,15 @@ engine::Rect screenRectOfFrame(const engine::SpriteFrame& frame, float scale, en
     const float maxX = std::min(W, std::ceil(left + shown.width / f * scale) + 1);
     const float maxY = std::min(H, std::ceil(bottom + shown.height / f * scale) + 1);
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+}
+
+// A saved drawing is read back into a canvas of the page: one wider or taller than the GL can
+// hold, or of more than four times the canvas' pixels, is not a drawing of this page (and would
+// cost the device its memory), so it is refused before decoding. The file itself is kept.
+engine::PixelBudget savedDrawingBudget(const DrawScene::Canvas& canvas) {
+    const engine::Texture2D* texture = canvas.getTexture();
+    const int64_t pixels = texture ? int64_t{texture->getPixelsWide()} * texture->getPixelsHigh() : 0;
+    return {engine::Texture2D::getMaxSize(), 4 * pixels};
 }
 
 }  // namespace
@@ -251,8 +262,9 @@ void DrawScene::initCanvases() {
                                                                         LevelManager::getCurrentLevel());
     ImageFileManager::removeSpriteFromTextureCache(path);
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;   // nothing saved yet: transparent
-    engine::Sprite* saved = engine::Sprite::create(path);
-    if (!saved) return;   // unreadable file: logged by the image loader; the page starts empty
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(path, savedDrawingBudget(*_mainCanvas));
+    engine::Sprite* saved = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (!saved) return;   // unreadable or too large: logged by the image loader; the page starts empty
     _mainCanvas->begin();
     drawScreenImageOntoPicture(saved, saved->getContentSize());
     _mainCanvas->end();

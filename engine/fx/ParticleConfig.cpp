@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -77,19 +78,6 @@ bool isBlendFactor(float v) {
     const long f = std::lround(v);
     if (f != v) return false;
     return f == 0 || f == 1 || (f >= 0x0300 && f <= 0x0308) || (f >= 0x8001 && f <= 0x8004);
-}
-
-// A texture name from the file must stay beside the plist: no absolute path, no "..".
-bool isSafeRelativePath(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -180,14 +168,13 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml, std::s
 
     const std::string texture = d.string("textureFileName");
     if (!texture.empty()) {
-        if (isSafeRelativePath(texture)) {
-            const size_t slash = plistPath.rfind('/');
-            c.texturePath = slash == std::string_view::npos ? texture
-                                                            : std::string(plistPath.substr(0, slash + 1)) + texture;
-        } else {
-            logAt(LogLevel::Warning, "ParticleSystem: \"%.*s\": textureFileName \"%s\" is not a name beside the plist; "
-                  "ignored", pathLength, plistPath.data(), texture.c_str());
-        }
+        // The name comes from the file: it may only name a texture inside the plist's folder.
+        const size_t slash = plistPath.rfind('/');
+        c.texturePath = FileUtils::joinConfined(
+            slash == std::string_view::npos ? std::string() : std::string(plistPath.substr(0, slash + 1)), texture);
+        if (c.texturePath.empty())
+            logAt(LogLevel::Warning, "ParticleSystem: \"%.*s\": textureFileName \"%s\" is not a name inside the "
+                  "plist's folder; ignored", pathLength, plistPath.data(), texture.c_str());
     }
     if (!d.string("textureImageData").empty())
         logAt(LogLevel::Info, "ParticleSystem: \"%.*s\": embedded textureImageData is not read%s", pathLength,

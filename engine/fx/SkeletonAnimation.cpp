@@ -43,7 +43,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
 
     std::vector<RefPtr<Texture2D>> pages;
     for (const skel::AtlasPage& page : atlas.pages()) {
-        Texture2D* texture = TextureCache::getInstance().addImage(page.file);
+        Texture2D* texture = page.file.empty() ? nullptr : TextureCache::getInstance().addImage(page.file);
         if (!texture) {
             logAt(LogLevel::Error, "Skeleton: \"%s\": page \"%s\" could not be loaded; its attachments are not drawn",
                   atlasFile.c_str(), page.file.c_str());

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 namespace engine::skel {
 
 namespace {
@@ -90,7 +93,11 @@ Atlas Atlas::parse(std::string_view text, std::string_view directory, std::strin
         if (state == State::NeedPage) {
             if (colon != std::string_view::npos) p.fail("expected a page's texture file, found \"" + std::string(line) + "\"");
             AtlasPage page;
-            page.file = directory.empty() ? std::string(line) : std::string(directory) + "/" + std::string(line);
+            // The name comes from the file: it may only name a texture inside the atlas' folder.
+            page.file = FileUtils::joinConfined(std::string(directory), std::string(line));
+            if (page.file.empty())
+                logAt(LogLevel::Warning, "Skeleton atlas \"%.*s\": page \"%.*s\" lies outside its folder; not loaded",
+                      static_cast<int>(sourceName.size()), sourceName.data(), static_cast<int>(line.size()), line.data());
             atlas._pages.push_back(std::move(page));
             state = State::PageFields;
             continue;

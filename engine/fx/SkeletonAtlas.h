@@ -11,7 +11,7 @@
 namespace engine::skel {
 
 struct AtlasPage {
-    std::string file;           // the page line joined to the atlas' directory
+    std::string file;           // the page line joined to the atlas' directory; "" when refused
     int width = 0, height = 0;  // "size"
     bool linearFilter = true;   // "filter": false only when both are Nearest
 };
@@ -28,8 +28,9 @@ struct AtlasRegion {
 
 class Atlas {
 public:
-    // `directory` prefixes the page file names ("" keeps them as written); `sourceName` only
-    // names the atlas in error messages.
+    // `directory` prefixes the page file names ("" keeps them as written); a page name that would
+    // leave it (absolute, "..") is refused with a log line and its page keeps an empty file.
+    // `sourceName` only names the atlas in messages.
     static Atlas parse(std::string_view text, std::string_view directory, std::string_view sourceName);
 
     const AtlasRegion* findRegion(std::string_view name) const;  // first of that name, or null

@@ -1,13 +1,11 @@
 #include "engine/fx/SkeletonJson.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/RapidJson.h"
 
 namespace engine::skel {
 

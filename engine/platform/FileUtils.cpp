@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,38 @@ std::string defaultWritablePath() {
 }
 
 std::atomic<unsigned> g_temporaryCounter{0};
+
+// Taken while the program loads, before any file of this run is written.
+const std::chrono::system_clock::time_point g_processStart = std::chrono::system_clock::now();
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// ".NAME.tmp-PID-N" beside `target` (a full path).
+std::string temporaryPathFor(const std::string& folder, const std::string& base) {
+    return folder + "/." + base + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+           std::to_string(g_temporaryCounter.fetch_add(1));
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id of a temporary name, or -1 when the name is not one.
+long temporaryNameOwner(std::string_view name) {
+    if (name.size() < 2 || name[0] != '.') return -1;
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark < 2) return -1;
+    const std::string_view tail = name.substr(mark + kTemporaryMark.size());
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !allDigits(tail.substr(0, dash)) || !allDigits(tail.substr(dash + 1)))
+        return -1;
+    return std::stol(std::string(tail.substr(0, dash)));
+}
+
+bool isOtherRunningProcess(long pid) {
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 std::mutex& instanceMutex() { static std::mutex m; return m; }
 std::unique_ptr<FileUtils>& instanceSlot() { static std::unique_ptr<FileUtils> p; return p; }
@@ -411,8 +444,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     }
     const std::string folder = parentFolder(target);
     const std::string base = target.substr(target.find_last_of('/') + 1);
-    const std::string temporary = folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(g_temporaryCounter.fetch_add(1));
+    const std::string temporary = temporaryPathFor(folder, base);
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -545,6 +577,38 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+bool FileUtils::isTemporaryFileName(const std::string& name) { return temporaryNameOwner(name) >= 0; }
+
+std::chrono::system_clock::time_point FileUtils::processStartTime() { return g_processStart; }
+
+int FileUtils::removeStaleTemporaryFiles(std::chrono::system_clock::time_point startedAt) {
+    const std::string root = getWritablePath();
+    const auto started = std::chrono::duration_cast<std::chrono::nanoseconds>(startedAt.time_since_epoch());
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (const std::filesystem::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long owner = temporaryNameOwner(name);
+        if (owner < 0 || isOtherRunningProcess(owner)) continue;
+        struct stat st;
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto changed = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+        if (changed >= started) continue;   // written during this run
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            logAt(LogLevel::Info, "FileUtils: removed %s, left by an interrupted write", path.c_str());
+        } else {
+            logAt(LogLevel::Warning, "FileUtils: cannot remove the stale %s: %s", path.c_str(), std::strerror(errno));
+        }
+    }
+    if (ec) logAt(LogLevel::Warning, "FileUtils: cannot look for stale temporary files in %s: %s", root.c_str(),
+                  ec.message().c_str());
+    if (removed > 0) purgeCachedEntries();
+    return removed;
 }
 
 std::string FileUtils::getWritablePath() const {

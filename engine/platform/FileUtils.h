@@ -12,6 +12,7 @@
 //
 // Errors: a log line with the prefix "FileUtils: " and false, "" or an empty result; nothing throws.
 // Names are used only as paths (never handed to a shell). Safe to call from any thread.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,16 @@ public:
     // `folder` (with one '/' added when missing) followed by `name` when isConfinedName(name), else
     // "" and a log line naming both. The one join for every name read from outside.
     static std::string joinConfined(const std::string& folder, const std::string& name);
+
+    // --- temporary files of interrupted writes ---
+    // A whole-file write goes through ".NAME.tmp-PID-N" beside its target; a kill or a power loss
+    // mid-write leaves that file behind. Removes such files in the writable folder and its
+    // subfolders (links not followed) last changed before `startedAt` and not of another process
+    // that is still running. Nothing else is touched. Returns how many went; each one is logged.
+    int removeStaleTemporaryFiles(std::chrono::system_clock::time_point startedAt = processStartTime());
+    static bool isTemporaryFileName(const std::string& name);   // the pattern above, name only
+    // When this program started (when the engine was loaded, to be exact).
+    static std::chrono::system_clock::time_point processStartTime();
 
     // --- writable directory ---
     // Default $XDG_DATA_HOME/zanzo-drawing/ (an absolute XDG_DATA_HOME only), else

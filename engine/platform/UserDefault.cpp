@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 
 #include "engine/base/Log.h"
@@ -42,6 +43,11 @@ bool isCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool isUnwritable(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -60,7 +66,8 @@ struct UserDefault::Impl {
     sqlite3_stmt* deleteStmt = nullptr;
     std::string path;   // the file in use, kMemory, or "" before the first open
 
-    enum class OpenResult { Ok, Corrupt, Failed };
+    // Corrupt: damaged or not a database. Foreign: a database, but not laid out as this store's.
+    enum class OpenResult { Ok, Corrupt, Foreign, Failed };
 
     ~Impl() { close(); }
 
@@ -100,6 +107,15 @@ struct UserDefault::Impl {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);   // another process (a test, a tool) may hold the lock briefly
 
+        // Judged before anything is written, so that a file which is not ours stays as it was.
+        Layout layout = Layout::Missing;
+        if ((rc = readLayout(layout)) != SQLITE_OK) return fail(rc);
+        if (layout == Layout::Other) {
+            why = "its settings table is laid out differently";
+            close();
+            return OpenResult::Foreign;
+        }
+
         // WAL: a commit appends to the log, a crash leaves the main file untouched, and readers do
         // not block the writer. synchronous=FULL syncs the log at every commit, so a committed
         // setting survives a power loss as well as a crash (NORMAL would only guarantee the
@@ -116,8 +132,11 @@ struct UserDefault::Impl {
         if ((rc = run("CREATE TABLE IF NOT EXISTS settings ("
                       " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID")) != SQLITE_OK)
             return fail(rc);
+        // The full check, not quick_check: only it sees rows out of key order or a NULL type (a
+        // damaged log can replay such a page), after which a value stored is not the one read.
+        // The store is a few pages, so it costs next to nothing.
         std::string check;
-        if ((rc = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if ((rc = run("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
                  const auto* text = sqlite3_column_text(s, 0);
                  if (check.empty() && text) check = reinterpret_cast<const char*>(text);
              })) != SQLITE_OK)
@@ -132,44 +151,163 @@ struct UserDefault::Impl {
             (rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
                                      -1, &upsertStmt, nullptr)) != SQLITE_OK ||
             (rc = sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &deleteStmt, nullptr)) !=
-                SQLITE_OK)
-            return fail(rc);
+                SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            close();
+            return OpenResult::Foreign;   // the layout check passed, yet our statements do not fit
+        }
         return OpenResult::Ok;
     }
 
-    // Moves a corrupt database (and its log) out of the way; nothing else in the folder is touched.
-    void moveAside(const std::string& file) {
+    // Whether "settings" is missing, ours (a table of exactly the columns key, its primary key,
+    // type and value) or something else. Returns SQLite's code of the reads.
+    enum class Layout { Missing, Own, Other };
+    int readLayout(Layout& layout) {
+        std::string type;
+        int rc = run("SELECT type FROM sqlite_master WHERE name = 'settings'", [&](sqlite3_stmt* s) {
+            if (const auto* text = sqlite3_column_text(s, 0)) type = reinterpret_cast<const char*>(text);
+        });
+        if (rc != SQLITE_OK) return rc;
+        if (type.empty()) {
+            layout = Layout::Missing;
+            return SQLITE_OK;
+        }
+        std::map<std::string, int> columns;   // name -> position in the primary key
+        rc = run("PRAGMA table_info(settings)", [&](sqlite3_stmt* s) {
+            const auto* name = sqlite3_column_text(s, 1);
+            columns[name ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(s, 5);
+        });
+        if (rc != SQLITE_OK) return rc;
+        const bool own = type == "table" && columns == std::map<std::string, int>{{"key", 1}, {"type", 0}, {"value", 0}};
+        layout = own ? Layout::Own : Layout::Other;
+        return SQLITE_OK;
+    }
+
+    // Copies every readable setting of `file` (opened read-only, with `uriOptions`) into the open
+    // store, in one transaction; a damaged file gives the rows before the damage. Returns how many.
+    int copyReadableSettings(const std::string& file, const char* uriOptions) {
+        sqlite3* source = nullptr;
+        const std::string uri = fileUri(file) + "?" + uriOptions;
+        int copied = 0;
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt* rows = nullptr;
+            if (sqlite3_prepare_v2(source, "SELECT key, type, value FROM settings", -1, &rows, nullptr) == SQLITE_OK) {
+                run("BEGIN");
+                while (sqlite3_step(rows) == SQLITE_ROW) {
+                    const int type = sqlite3_column_int(rows, 1);
+                    const int keyBytes = sqlite3_column_bytes(rows, 0);
+                    const void* key = sqlite3_column_blob(rows, 0);
+                    if (!key || keyBytes <= 0 || type < static_cast<int>(ValueType::Bool) ||
+                        type > static_cast<int>(ValueType::String))
+                        continue;
+                    sqlite3_bind_text64(upsertStmt, 1, static_cast<const char*>(key), static_cast<sqlite3_uint64>(keyBytes),
+                                        SQLITE_TRANSIENT, SQLITE_UTF8);
+                    sqlite3_bind_int(upsertStmt, 2, type);
+                    sqlite3_bind_value(upsertStmt, 3, sqlite3_column_value(rows, 2));
+                    if (sqlite3_step(upsertStmt) == SQLITE_DONE) ++copied;
+                    sqlite3_reset(upsertStmt);
+                    sqlite3_clear_bindings(upsertStmt);
+                }
+                if (run("COMMIT") != SQLITE_OK) {
+                    run("ROLLBACK");
+                    copied = 0;
+                }
+            }
+            sqlite3_finalize(rows);
+        }
+        sqlite3_close(source);
+        return copied;
+    }
+
+    // A file name as an SQLite URI: the characters URIs give a meaning are escaped.
+    static std::string fileUri(const std::string& file) {
+        std::string uri = "file:";
+        for (const char c : file) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '%' || c == '?' || c == '#' || u < 0x21 || u >= 0x7f) {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+                uri += escaped;
+            } else {
+                uri += c;
+            }
+        }
+        return uri;
+    }
+
+    // Moves a database this store cannot use (and its log) out of the way, as "<file>.<kind>-N";
+    // nothing else in the folder is touched. Returns the new name, or "" when it could not move.
+    std::string moveAside(const std::string& file, const char* kind) {
         std::string aside;
         for (int n = 1;; ++n) {
-            aside = file + ".corrupt-" + std::to_string(n);
+            aside = file + "." + kind + "-" + std::to_string(n);
             if (!fileExists(aside) && !fileExists(aside + "-wal")) break;
         }
         if (std::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
             logAt(LogLevel::Error, "UserDefault: cannot move %s aside: %s", file.c_str(), std::strerror(errno));
-            return;
+            return {};
         }
         std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
         ::unlink((file + "-shm").c_str());   // only an index of the log; rebuilt on open
-        logAt(LogLevel::Error, "UserDefault: moved the corrupt database to %s; starting with empty settings",
-              aside.c_str());
+        logAt(LogLevel::Error, "UserDefault: moved the %s database to %s; starting anew with what it holds",
+              kind, aside.c_str());
+        return aside;
     }
 
-    // Opens `file`; a corrupt one is moved aside and replaced, one that cannot be opened at all
-    // gives way to an in-memory store. Leaves a usable connection in every case.
+    // After a move aside: the settings that can still be read from the old file go into the new.
+    void keepReadableSettings(const std::string& aside) {
+        const int kept = copyReadableSettings(aside, "mode=ro");
+        ::unlink((aside + "-shm").c_str());   // made by the read; the moved file stays as it was
+        logAt(kept > 0 ? LogLevel::Info : LogLevel::Warning, "UserDefault: kept %d setting%s of %s", kept,
+              kept == 1 ? "" : "s", aside.c_str());
+    }
+
+    // Opens `file`. One that is corrupt or not laid out as ours is moved aside and replaced by a
+    // new one holding what could be read of it; one that cannot be written gives way to an
+    // in-memory store that starts with its settings; one that cannot be read at all, to an empty
+    // in-memory store. Leaves a usable connection in every case.
     bool open(const std::string& file) {
         std::string why;
         OpenResult result = tryOpen(file, why);
-        if (result == OpenResult::Corrupt) {
-            logAt(LogLevel::Error, "UserDefault: database %s is corrupt (%s)", file.c_str(), why.c_str());
-            moveAside(file);
+        for (int attempt = 0; attempt < 2 && (result == OpenResult::Corrupt || result == OpenResult::Foreign); ++attempt) {
+            const bool corrupt = result == OpenResult::Corrupt;
+            logAt(LogLevel::Error, "UserDefault: database %s is %s (%s)", file.c_str(),
+                  corrupt ? "corrupt" : "not a settings store of this program", why.c_str());
+            const std::string aside = moveAside(file, corrupt ? "corrupt" : "foreign");
+            if (aside.empty()) break;
             result = tryOpen(file, why);
+            if (result == OpenResult::Ok) keepReadableSettings(aside);
+        }
+        if (result == OpenResult::Ok && sqlite3_db_readonly(db, "main") == 1) {
+            why = "the file is read-only";
+            result = OpenResult::Failed;
         }
         if (result == OpenResult::Ok) return true;
-        logAt(LogLevel::Error, "UserDefault: cannot open %s (%s); settings will not be kept after this run",
-              file.c_str(), why.c_str());
-        if (tryOpen(kMemory, why) != OpenResult::Ok)
-            logAt(LogLevel::Error, "UserDefault: cannot open an in-memory store either (%s)", why.c_str());
+        close();
+        openReadOnlyCopy(file, why);
         return false;
+    }
+
+    // The store cannot write `file`: an in-memory store starting with the settings it can read
+    // of it, so that they still apply; changes last for this run.
+    void openReadOnlyCopy(const std::string& file, const std::string& why) {
+        std::string memoryWhy;
+        if (tryOpen(kMemory, memoryWhy) != OpenResult::Ok) {
+            logAt(LogLevel::Error, "UserDefault: cannot open an in-memory store either (%s)", memoryWhy.c_str());
+            return;
+        }
+        // A read-only open sees the log of a run that was cut short; one of a log-mode database
+        // whose folder is read-only needs "immutable" (the log's index cannot be made there).
+        if (!fileExists(file)) {
+            logAt(LogLevel::Error, "UserDefault: cannot open %s (%s); settings will not be kept after this run",
+                  file.c_str(), why.c_str());
+            return;
+        }
+        int kept = copyReadableSettings(file, "mode=ro");
+        if (kept == 0) kept = copyReadableSettings(file, "immutable=1");
+        logAt(LogLevel::Error, "UserDefault: cannot write %s (%s); its %d saved setting%s apply, and changes "
+              "last until the program ends", file.c_str(), why.c_str(), kept, kept == 1 ? "" : "s");
     }
 
     bool ensureOpen() {
@@ -177,7 +315,8 @@ struct UserDefault::Impl {
         return db != nullptr;
     }
 
-    // A statement hit corruption while running: start over with an empty file, as on open.
+    // A statement hit corruption while running: start over with a new file holding what can be
+    // read of the old one, as on open.
     void recover(int rc) {
         logAt(LogLevel::Error, "UserDefault: database %s is corrupt (%s)", path.c_str(), sqlite3_errstr(rc));
         const std::string file = path;
@@ -186,8 +325,17 @@ struct UserDefault::Impl {
             open(kMemory);
             return;
         }
-        moveAside(file);
-        open(file);
+        const std::string aside = moveAside(file, "corrupt");
+        if (aside.empty() || !open(file)) return;
+        keepReadableSettings(aside);
+    }
+
+    // A write found the file read-only (a folder made read-only, a full or remounted disk): carry
+    // on in memory from what the file holds, so this run keeps its changes.
+    void switchToMemory(int rc) {
+        const std::string file = path;
+        close();
+        openReadOnlyCopy(file, sqlite3_errstr(rc));
     }
 
     // Looks the key up; calls `read` with the value column when it holds `type` (or `alsoAccepted`).
@@ -235,6 +383,10 @@ struct UserDefault::Impl {
             sqlite3_clear_bindings(stmt);
             if (rc == SQLITE_DONE) return true;
             logAt(LogLevel::Error, "UserDefault: storing %s: %s", key.c_str(), sqlite3_errstr(rc));
+            if (isUnwritable(rc) && path != kMemory) {
+                switchToMemory(rc);
+                continue;
+            }
             if (!isCorruption(rc)) return false;
             recover(rc);
         }

@@ -4,10 +4,16 @@
 //
 // Every set is one committed transaction by the time it returns, so a crash, a kill or a power
 // loss never loses a stored value or leaves a half-written one; flush() has nothing left to do.
-// A get of a missing key, or of a key stored with another type, gives the default. A database
-// that turns out to be corrupt is moved aside (name + ".corrupt-N") and the store starts empty;
-// one that cannot be opened at all is replaced by an in-memory store for this run. Both are logged
-// with the prefix "UserDefault: ". Keys and values only ever travel as bound SQL parameters.
+// A get of a missing key, or of a key stored with another type, gives the default.
+// Files the store cannot use heal themselves, each step logged with the prefix "UserDefault: ":
+// - corrupt, or not a database: moved aside (name + ".corrupt-N"), and a new file starts with
+//   every setting that can still be read of the old one;
+// - a database whose "settings" table is laid out otherwise: the same, as name + ".foreign-N";
+// - one that cannot be written (a read-only file or folder, also found out by a later write):
+//   an in-memory store starting with the settings read from the file, so they still apply;
+//   changes last for this run and the file is left as it is;
+// - one that cannot be read at all: an empty in-memory store for this run.
+// Keys and values only ever travel as bound SQL parameters.
 //
 // The database opens on first use, so the writable folder can be chosen before. Safe from any
 // thread. Do not fork while the database is open (SQLite connections must not cross a fork).
@@ -32,7 +38,8 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
-    // True once the value is durably stored; false (and a log line) when it could not be.
+    // True once the value is stored: durably in the file, or for this run in an in-memory store
+    // (see above); false (and a log line) when it could not be.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setInteger64ForKey(const std::string& key, int64_t value);

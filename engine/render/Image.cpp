@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-// Larger images are refused before any allocation: a corrupt header must not ask for gigabytes.
-constexpr uint32_t kMaxSide = 16384;
 // Deflate packs at most about 1032 bytes into one, and one stored bit (1-bit grey) becomes at
 // most 32 bits of RGBA8: a file cannot decode to more than this many bytes per byte it holds.
 // A header that claims more (a 60-byte file of 16384 × 16384 pixels would cost 1 GB) is refused.
@@ -32,22 +30,28 @@ Image::Image(int width, int height, bool premultipliedAlpha) {
     _pixels.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+bool Image::initWithImageFile(const std::string& path, const PixelBudget& budget) {
     *this = Image();
     ImageSaver::getInstance().waitFor(path);   // a save still writing it: the new pixels are read
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+    FileUtils* files = FileUtils::getInstance();
+    if (path.empty() || !files->isFileExist(path)) {
         logAt(LogLevel::Warning, "Image: no file %s", path.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
-    if (!initWithImageData(bytes.data(), bytes.size())) {
+    if (const int64_t size = files->getFileSize(path); size > budget.maxFileBytes()) {
+        logAt(LogLevel::Warning, "Image: %s has %lld bytes, more than an image of at most %lld pixels needs",
+              path.c_str(), static_cast<long long>(size), static_cast<long long>(budget.maxPixels));
+        return false;
+    }
+    const std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    if (!initWithImageData(bytes.data(), bytes.size(), budget)) {
         logAt(LogLevel::Warning, "Image: cannot decode %s", path.c_str());
         return false;
     }
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) {
+bool Image::initWithImageData(const uint8_t* data, size_t size, const PixelBudget& budget) {
     *this = Image();
     if (data == nullptr || size == 0) {
         logAt(LogLevel::Warning, "Image: no data to decode");
@@ -61,8 +65,9 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         png_image_free(&png);
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        logAt(LogLevel::Warning, "Image: unsupported size %ux%u", png.width, png.height);
+    if (!budget.allows(png.width, png.height)) {
+        logAt(LogLevel::Warning, "Image: %ux%u pixels are beyond the budget of this load (%d a side, %lld in all)",
+              png.width, png.height, budget.maxSide, static_cast<long long>(budget.maxPixels));
         png_image_free(&png);
         return false;
     }

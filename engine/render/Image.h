@@ -7,6 +7,9 @@
 //
 // Errors: loading or saving logs one line with the prefix "Image: " and answers false; a failed
 // load leaves the image empty.
+//
+// Every decode has a pixel budget, set by its caller: a file or a header that asks for more is
+// refused before anything is allocated for it (a small valid PNG can claim 16384 × 16384 pixels).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +35,19 @@ constexpr Color4B unpremultiplied(Color4B c) {
     return {div(c.r, c.a), div(c.g, c.a), div(c.b, c.a), c.a};
 }
 
+// The most one decode may produce: each side at most maxSide pixels, width · height at most
+// maxPixels. The file read before decoding is bounded by it too (4 bytes a pixel, plus room for
+// headers and text chunks). The default fits any asset of the game with room to spare.
+struct PixelBudget {
+    int maxSide = 8192;
+    int64_t maxPixels = int64_t{8192} * 8192 / 2;   // 32 Mpx: 128 MB of RGBA8
+
+    bool allows(int64_t width, int64_t height) const {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
+    }
+    int64_t maxFileBytes() const { return maxPixels * 4 + (int64_t{1} << 20); }
+};
+
 class Image {
 public:
     Image() = default;
@@ -39,9 +55,9 @@ public:
     Image(int width, int height, bool premultipliedAlpha = false);
 
     // Decodes a PNG file of any colour type and depth into RGBA8 with straight alpha. The name goes
-    // through FileUtils' search paths.
-    [[nodiscard]] bool initWithImageFile(const std::string& path);
-    [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size);
+    // through FileUtils' search paths. Refused (logged, false) when beyond `budget`.
+    [[nodiscard]] bool initWithImageFile(const std::string& path, const PixelBudget& budget = {});
+    [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size, const PixelBudget& budget = {});
     // Takes over `pixels` (width · height · 4 bytes, top row first).
     [[nodiscard]] bool initWithRawData(std::vector<uint8_t> pixels, int width, int height,
                                        bool premultipliedAlpha);

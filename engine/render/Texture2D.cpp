@@ -18,6 +18,8 @@ GLint glFilterOf(TextureFilter f) { return f == TextureFilter::Nearest ? GL_NEAR
 
 }  // namespace
 
+int Texture2D::getMaxSize() { return maxTextureSize(); }
+
 RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh) {
     return allocate(pixelsWide, pixelsHigh, nullptr);
 }

@@ -28,6 +28,9 @@ public:
     static RefPtr<Texture2D> createWithImage(const Image& image);
     // An RGBA8 texture whose contents are undefined until drawn (render targets clear theirs).
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
+    // The GL's largest texture side in pixels (GL_MAX_TEXTURE_SIZE; 2048, the GLES 2 minimum,
+    // when the query fails). Needs a current context.
+    static int getMaxSize();
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }

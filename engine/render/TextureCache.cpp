@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -18,6 +20,12 @@ std::string TextureCache::keyFor(const std::string& name) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    PixelBudget budget;
+    budget.maxSide = std::min(budget.maxSide, Texture2D::getMaxSize());
+    return addImage(path, budget);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget) {
     if (path.empty()) {
         logAt(LogLevel::Warning, "TextureCache: empty file name");
         return nullptr;
@@ -25,7 +33,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
     Image image;
-    if (!image.initWithImageFile(key)) {
+    if (!image.initWithImageFile(key, budget)) {
         logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }

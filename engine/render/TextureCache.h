@@ -14,6 +14,7 @@
 namespace engine {
 
 class Image;
+struct PixelBudget;
 
 class TextureCache {
 public:
@@ -21,8 +22,10 @@ public:
     static TextureCache& getInstance();
 
     // The cached texture for `path`, loading it on first use. The pointer stays valid while the
-    // cache keeps the texture; keep a RefPtr to hold it longer.
+    // cache keeps the texture; keep a RefPtr to hold it longer. A new file is decoded within the
+    // default pixel budget, its sides capped at the GL's largest texture, or within `budget`.
     Texture2D* addImage(const std::string& path);
+    Texture2D* addImage(const std::string& path, const PixelBudget& budget);
     // Uploads `image` under `key`, replacing any texture cached under that key.
     Texture2D* addImage(const Image& image, const std::string& key);
 

@@ -102,7 +102,14 @@ bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture) {
             logAt(LogLevel::Warning, "SpriteFrameCache: %s names no texture", plistPath.c_str());
             return false;
         }
-        texture = TextureCache::getInstance().addImage(folderOf(path) + name);
+        // The name comes from the file: it may only name a texture inside the plist's folder.
+        const std::string texturePath = FileUtils::joinConfined(folderOf(path), name);
+        if (texturePath.empty()) {
+            logAt(LogLevel::Warning, "SpriteFrameCache: %s names the texture \"%s\" outside its folder; not loaded",
+                  plistPath.c_str(), name.c_str());
+            return false;
+        }
+        texture = TextureCache::getInstance().addImage(texturePath);
         if (texture == nullptr) {
             logAt(LogLevel::Warning, "SpriteFrameCache: no texture %s for %s", name.c_str(), plistPath.c_str());
             return false;

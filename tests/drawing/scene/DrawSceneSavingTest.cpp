@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "app/layout/ScreenManager.h"
@@ -18,6 +21,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
 #include "parents/ParentalGate.h"
 #include "tests/app/RecordingHostBridge.h"
 #include "tests/drawing/scene/PageTestSupport.h"
@@ -156,18 +161,22 @@ TEST_F(DrawSceneSavingTest, ThePageLeavesAtOnceAndItsIconAndDrawingAreThereBefor
     EXPECT_EQ(engine::ImageSaver::getInstance().getPendingCount(), 0u);
 }
 
-// A save killed at any moment leaves a complete drawing: the old one or the new one. The saving
-// runs in a fresh process (this program again, running only the disabled case below), which the
-// test kills while it saves over and over.
+// Kills at random moments of saving and of settings writes leave every file whole, and the next
+// start leaves no temporary file. The saving runs in a fresh process (this program again, running
+// only the disabled case below), which the test kills at a random moment after its first save;
+// each kill is followed by what the next start does and by a check of every file.
+// ZANZO_KILL_ROUNDS sets the number of kills (scripts/kill-test runs 500).
 TEST(DrawSceneSaveKill, DISABLED_SavesForeverIntoTheGivenFolder) {
     const char* folder = std::getenv("ZANZO_SAVE_KILL_DIR");
-    ASSERT_NE(folder, nullptr);
+    const char* ready = std::getenv("ZANZO_SAVE_KILL_FD");
+    ASSERT_TRUE(folder && ready);
     PictureFixture fixture;
     engine::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
-    engine::UserDefault::getInstance()->reopen(fixture.writableFile("settings.sqlite"));
+    engine::UserDefault::getInstance()->reopen(std::string(folder) + "/settings.sqlite");
     testing_support::SceneHarness h{PictureFixture::kScreenW, PictureFixture::kScreenH};
     ASSERT_TRUE(h.ok());
     h.run(engine::Scene::create());
+    auto* settings = engine::UserDefault::getInstance();
     for (int round = 0;; ++round) {
         engine::Scene* scene = DrawScene::createScene();
         ASSERT_NE(scene, nullptr);
@@ -176,51 +185,100 @@ TEST(DrawSceneSaveKill, DISABLED_SavesForeverIntoTheGivenFolder) {
         h.step(2);
         page->getMainCanvas()->beginWithClear((round % 2) ? 1.0f : 0.0f, 0, 1, 1);   // blue, purple, ...
         page->getMainCanvas()->end();
-        page->saveButtonPressed();
+        page->saveButtonPressed();   // the drawing, its icon and the settings of a save
         h.step(2);
         engine::ImageSaver::getInstance().waitUntilIdle();   // one save at a time in the queue
+        // Settings writes of every size between the saves, a large one spanning several pages.
+        settings->setIntegerForKey("kill.round", round);
+        settings->setStringForKey("kill.text", std::string(9000 + round % 7, static_cast<char>('a' + round % 26)));
+        if (::write(std::atoi(ready), "x", 1) != 1) return;
     }
 }
 
-TEST(DrawSceneSaveKill, AKilledSaveLeavesAReadableDrawing) {
+TEST(DrawSceneSaveKill, KillsWhileSavingLeaveEveryFileWholeAndNoTemporaryFile) {
+    const char* roundsVar = std::getenv("ZANZO_KILL_ROUNDS");
+    const int rounds = roundsVar ? std::max(1, std::atoi(roundsVar)) : 12;
     testing_support::RenderScratchDir shared;
-    const std::string folderVar = "ZANZO_SAVE_KILL_DIR=" + shared.path();
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(const_cast<char*>(folderVar.c_str()));
-    envp.push_back(nullptr);
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
-    struct Reaper {   // the child never outlives the test, whatever fails
-        pid_t pid;
-        int status = 0;
-        bool reaped = false;
-        void killNow() {
-            if (reaped) return;
-            ::kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            reaped = true;
-        }
-        ~Reaper() { killNow(); }
-    } reaper{child};
+    const std::string data = shared.path() + "/data", scratch = shared.path() + "/tmp";
+    std::filesystem::create_directories(data);
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        std::filesystem::create_directories(scratch);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const std::string folderVar = "ZANZO_SAVE_KILL_DIR=" + data;
+        const std::string fdVar = "ZANZO_SAVE_KILL_FD=" + std::to_string(pipeFds[1]);
+        const std::string tmpVar = "TMPDIR=" + scratch;   // the child's picture fixture goes there
+        std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0) envp.push_back(*e);
+        for (const std::string* v : {&folderVar, &fdVar, &tmpVar}) envp.push_back(const_cast<char*>(v->c_str()));
+        envp.push_back(nullptr);
+        pid_t child = -1;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
+        ::close(pipeFds[1]);
+        struct Reaper {   // the child never outlives the test, whatever fails
+            pid_t pid;
+            int fd;
+            int status = 0;
+            bool reaped = false;
+            void killNow() {
+                if (reaped) return;
+                ::kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ::close(fd);
+                reaped = true;
+            }
+            ~Reaper() { killNow(); }
+        } reaper{child, pipeFds[0]};
 
-    const std::string path = shared.path() + "/saved-drawing-image-pack0-level0.png";
-    for (int i = 0; i < 400 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(std::filesystem::exists(path)) << "the child never saved";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // several saves later, mid-save or not
-    reaper.killNow();
-    ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
-    engine::Image drawing;
-    ASSERT_TRUE(drawing.initWithImageFile(path));
-    EXPECT_EQ(drawing.getWidth(), 400);
-    EXPECT_EQ(drawing.getHeight(), 200);
-    const uint8_t* first = drawing.getData();
-    EXPECT_TRUE(first[2] == 255 && first[3] == 255) << "a whole drawing, blue or purple";
+        char byte = 0;
+        ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the child never finished a save";
+        // Somewhere in the next two or three rounds of saving and settings writes.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 120000)(random)));
+        reaper.killNow();
+        ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
+
+        // The next start: its stale temporary files go, then every file must be whole.
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(data + "/");
+        engine::FileUtils::getInstance()->removeStaleTemporaryFiles(std::chrono::system_clock::now());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(engine::FileUtils::isTemporaryFileName(name)) << name << " stayed";
+            EXPECT_TRUE(name == "saved-drawing-image-pack0-level0.png" || name == "saved-icon-image-pack0-level0.png" ||
+                        name.rfind("settings.sqlite", 0) == 0)
+                << "an unexpected file: " << name;
+            EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "the settings were damaged";
+        }
+        engine::Image drawing, icon;
+        ASSERT_TRUE(drawing.initWithImageFile(data + "/saved-drawing-image-pack0-level0.png"));
+        EXPECT_EQ(drawing.getWidth(), 400);
+        EXPECT_EQ(drawing.getHeight(), 200);
+        const engine::Color4B corner = drawing.getPixel(0, 0), other = drawing.getPixel(399, 199);
+        EXPECT_TRUE(corner.b == 255 && corner.a == 255 && (corner.r == 0 || corner.r == 255)) << "blue or purple";
+        EXPECT_TRUE(corner == other) << "one whole drawing, not parts of two";
+        EXPECT_TRUE(icon.initWithImageFile(data + "/saved-icon-image-pack0-level0.png"));
+        {
+            testing_support::LogCapture log;
+            auto* settings = engine::UserDefault::getInstance();
+            ASSERT_TRUE(settings->reopen(data + "/settings.sqlite"));
+            const std::string text = settings->getStringForKey("kill.text");
+            EXPECT_TRUE(text.empty() || text == std::string(text.size(), text[0])) << "a torn value";
+            EXPECT_GE(settings->getIntegerForKey("kill.round", 0), 0);
+            engine::UserDefault::destroyInstance();
+            EXPECT_FALSE(log.contains("corrupt")) << "the settings were damaged";
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    engine::FileUtils::destroyInstance();
 }
 
 TEST_F(DrawSceneSavingTest, TheFirstExportAsksTheGateAndLaterOnesDoNot) {

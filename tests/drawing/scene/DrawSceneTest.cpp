@@ -7,6 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/drawing/scene/PageTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -232,6 +234,25 @@ TEST_F(DrawSceneTest, ASavedDrawingIsLoadedIntoTheMainCanvas) {
     ASSERT_TRUE(saved.saveToFile(fixture.writableFile("saved-drawing-image-pack0-level0.png")));
     ASSERT_TRUE(open());
     EXPECT_TRUE(regionNear(page->getMainCanvas()->newImage(), 0, 0, 400, 200, {255, 0, 0, 255}));
+}
+
+TEST_F(DrawSceneTest, ASavedDrawingBeyondThePagesBudgetIsRefusedAndKept) {
+    // The canvas is 400 x 200: more than four times its pixels, or a side longer than the GL's
+    // largest texture, is not a drawing of this page.
+    struct Case {
+        int width, height;
+    };
+    const std::string file = fixture.writableFile("saved-drawing-image-pack0-level0.png");
+    for (const Case& c : {Case{801, 400}, Case{1, engine::Texture2D::getMaxSize() + 1}}) {
+        engine::Image saved(c.width, c.height);
+        saved.fill({255, 0, 0, 255});
+        ASSERT_TRUE(saved.saveToFile(file));
+        testing_support::LogCapture log;
+        ASSERT_TRUE(open()) << c.width << "x" << c.height;
+        EXPECT_TRUE(log.contains("beyond the budget")) << c.width << "x" << c.height;
+        EXPECT_TRUE(regionNear(page->getMainCanvas()->newImage(), 0, 0, 400, 200, kClear)) << "the page opens empty";
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(file)) << "the file is kept";
+    }
 }
 
 TEST_F(DrawSceneTest, CancelledTouchWhileTheLoopIsStoppedCommitsNothing) {

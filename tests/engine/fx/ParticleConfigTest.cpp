@@ -161,8 +161,8 @@ TEST(ParticleConfig, UnusableValuesFallBackWithALogLine) {
         {"huge", "<key>speed</key><real>1e30</real>", "\"speed\" is not a usable number"},
         {"too many particles", "<key>maxParticles</key><integer>5000000</integer>", "clamped to 10000"},
         {"not a blend factor", "<key>blendFuncSource</key><integer>12345</integer>", "not a pair of GL blend factors"},
-        {"absolute texture", "<key>textureFileName</key><string>/etc/passwd</string>", "not a name beside the plist"},
-        {"escaping texture", "<key>textureFileName</key><string>../../x.png</string>", "not a name beside the plist"},
+        {"absolute texture", "<key>textureFileName</key><string>/etc/passwd</string>", "not a name inside the plist's folder"},
+        {"escaping texture", "<key>textureFileName</key><string>../../x.png</string>", "not a name inside the plist's folder"},
         {"embedded image", "<key>textureImageData</key><string>H4sIAAAA</string>", "textureImageData is not read"},
     };
     for (const Case& c : cases) {

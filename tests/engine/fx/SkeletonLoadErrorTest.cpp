@@ -160,6 +160,18 @@ TEST(SkeletonAtlas, ReadsPagesAndRegions) {
     EXPECT_EQ(atlas.findRegion("nothing"), nullptr);
 }
 
+TEST(SkeletonAtlas, APageNameOutsideTheAtlasFolderIsRefusedWithALogLine) {
+    for (const char* name : {"../x.png", "/etc/x.png", "a/../../x.png", "a\\x.png"}) {
+        testing_support::LogCapture log;
+        const Atlas atlas = Atlas::parse(std::string(name) + "\nsize: 4,4\nbox\n  xy: 0,0\n  size: 1,1\n", "dir", "a.atlas");
+        ASSERT_EQ(atlas.pages().size(), 1u) << name;
+        EXPECT_EQ(atlas.pages()[0].file, "") << name;
+        EXPECT_NE(atlas.findRegion("box"), nullptr) << "its regions stay, undrawn";
+        EXPECT_TRUE(log.contains("lies outside its folder")) << name;
+    }
+    EXPECT_EQ(Atlas::parse("sub/x.png\nsize: 4,4\n", "dir", "a.atlas").pages()[0].file, "dir/sub/x.png");
+}
+
 TEST(SkeletonAtlas, MalformedAtlasesThrow) {
     struct Case {
         const char* name;

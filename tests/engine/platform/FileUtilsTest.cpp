@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -358,4 +359,45 @@ TEST(FileUtilsNames, OutsideNamesStayInsideTheirFolder) {
     testing_support::LogCapture log;
     EXPECT_EQ(FileUtils::joinConfined("/assets/", "../../../x.png"), "");
     EXPECT_TRUE(log.contains("refused the name \"../../../x.png\""));
+}
+
+TEST_F(FileUtilsTest, StaleTemporaryFilesOfEarlierRunsGoAndNothingElse) {
+    using namespace std::chrono_literals;
+    const std::string dead = "999999999";                     // beyond any pid_max: no such process
+    const std::string running = std::to_string(::getppid());  // the test's parent is alive
+    struct Case {
+        std::string name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".drawing.png.tmp-" + dead + "-3", true, true},
+        {"compressable/sounds/.a.mp3.tmp-" + dead + "-0", true, true},   // subfolders too
+        {".drawing.png.tmp-" + std::to_string(::getpid()) + "-7", true, true},   // an earlier run with our pid
+        {".fresh.png.tmp-" + dead + "-1", false, false},         // written during this run
+        {".busy.png.tmp-" + running + "-1", true, false},        // another process is writing it
+        {"drawing.png.tmp-" + dead + "-3", true, false},         // not the pattern: no leading dot
+        {".drawing.png.tmp-" + dead + "-x", true, false},
+        {".drawing.png.tmp-" + dead, true, false},
+        {"settings.sqlite-wal", true, false},
+        {"drawing.png", true, false},
+    };
+    const std::string data = fu->getWritablePath();
+    for (const Case& c : cases) {
+        const std::string path = tmp.put("data/" + c.name, "x");
+        if (c.old) std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - 1h);
+    }
+    std::filesystem::create_directories(data + ".folder.tmp-" + dead + "-1");            // folders stay
+    std::filesystem::create_symlink(data + "drawing.png", data + ".link.tmp-" + dead + "-1");   // links too
+    const auto started = std::chrono::system_clock::now() - 1min;
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(fu->removeStaleTemporaryFiles(started), 3);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(data + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(data + ".folder.tmp-" + dead + "-1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(data + ".link.tmp-" + dead + "-1"));
+    EXPECT_TRUE(log.contains("left by an interrupted write"));
+    EXPECT_EQ(fu->removeStaleTemporaryFiles(started), 0);
+    EXPECT_LE(FileUtils::processStartTime(), std::chrono::system_clock::now());
 }

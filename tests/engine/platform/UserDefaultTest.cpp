@@ -242,20 +242,28 @@ TEST_F(UserDefaultTest, KilledWriterLosesNoCommittedValue) {
     }
 }
 
-TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
-    struct Case { const char* what; std::function<void(const std::string&)> damage; };
+TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndANewOneKeepsWhatCanBeRead) {
+    // keeps: whether the settings before the damage (in key order) are kept in the new file.
+    struct Case { const char* what; std::function<void(const std::string&)> damage; bool keeps; };
     const Case cases[] = {
         {"not a database", [](const std::string& path) {
              std::filesystem::remove(path + "-wal");
              std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(9000, 'G');
-         }},
+         }, false},
         {"a damaged page", [](const std::string& path) {
              // Closing the last connection checkpointed the log into the main file; page 2 onwards
              // holds the table. Overwrite one page in the middle.
              std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
              f.seekp(4096);
              f << std::string(4096, '\xA5');
-         }},
+         }, false},
+        {"a damaged last page", [](const std::string& path) {
+             // One leaf of the table: the rows of the pages before it can still be read.
+             const auto size = static_cast<std::streamoff>(std::filesystem::file_size(path));
+             std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(size - 4096);
+             f << std::string(4096, '\xA5');
+         }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,8 +278,9 @@ TEST_F(UserDefaultTest, CorruptDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
 
         testing_support::LogCapture log;
         ud = UserDefault::getInstance();
-        EXPECT_EQ(ud->getStringForKey("k1", "default"), "default");
+        EXPECT_EQ(ud->getStringForKey("k1", "default"), c.keeps ? std::string(100, 'v') : "default");
         EXPECT_TRUE(log.contains("UserDefault: database " + dbPath + " is corrupt"));
+        EXPECT_EQ(log.contains("UserDefault: kept 0 settings"), !c.keeps);
         EXPECT_TRUE(log.contains("moved the corrupt database to " + dbPath + ".corrupt-1"));
         EXPECT_EQ(readFileDirectly(dbPath + ".corrupt-1"), damaged);
         EXPECT_EQ(readFileDirectly(tmp / "data/saved-drawing-image-pack0-level0.png"), "a drawing");
@@ -292,4 +301,113 @@ TEST_F(UserDefaultTest, UnopenableDatabaseFallsBackToMemory) {
     ASSERT_TRUE(ud->setBoolForKey("background_music_enabled", false));
     EXPECT_FALSE(ud->getBoolForKey("background_music_enabled", true));
     EXPECT_EQ(readFileDirectly(tmp / "not-a-folder"), "file");
+}
+
+namespace {
+
+// Runs a SQL script on a file with a connection of our own.
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST_F(UserDefaultTest, ADatabaseLaidOutOtherwiseIsMovedAsideKeepingWhatItCanRead) {
+    // Another program's (or an older) table: extra columns, a missing one, or not a table at all.
+    struct Case {
+        const char* what;
+        const char* sql;
+        int keptPack;   // what current_pack_id reads afterwards (-1: nothing kept)
+    };
+    const Case cases[] = {
+        {"an extra column",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, note TEXT NOT NULL);"
+         "INSERT INTO settings VALUES ('current_pack_id', 2, 6, 'x'), ('bad type', 9, 1, 'y');",
+         6},
+        {"no type column",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES ('current_pack_id', 6);",
+         -1},
+        {"a view", "CREATE TABLE t (a); CREATE VIEW settings AS SELECT a AS key, a AS type, a AS value FROM t;", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(tmp / "data");
+        std::filesystem::create_directories(tmp / "data");
+        runSql(dbPath, c.sql);
+        const std::string foreign = readFileDirectly(dbPath);
+
+        testing_support::LogCapture log;
+        auto* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("current_pack_id", -1), c.keptPack);
+        EXPECT_TRUE(log.contains("is not a settings store of this program"));
+        EXPECT_TRUE(readFileDirectly(dbPath + ".foreign-1") == foreign) << "moved aside as it was";
+        EXPECT_EQ(ud->getDatabasePath(), dbPath);
+        ASSERT_TRUE(ud->setIntegerForKey("RateUsDialogue_Score", 2));
+        log.clear();
+        EXPECT_EQ(restart()->getIntegerForKey("RateUsDialogue_Score"), 2);
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("current_pack_id", -1), c.keptPack);
+        EXPECT_FALSE(log.contains("UserDefault: database")) << "the next start finds its own store";
+    }
+}
+
+TEST_F(UserDefaultTest, AStoreThatCannotBeWrittenStillGivesItsSettings) {
+    // A data folder made read-only, after a clean exit (the log folded into the file) or after a
+    // kill (the log and its index still beside the file, holding the newest values).
+    struct Case {
+        const char* what;
+        bool killed;
+    };
+    for (const Case& c : {Case{"after a clean exit", false}, Case{"after a kill", true}}) {
+        SCOPED_TRACE(c.what);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(tmp / "data");
+        std::filesystem::remove_all(tmp / "ro");
+        auto* ud = UserDefault::getInstance();
+        ASSERT_TRUE(ud->reopen());
+        ASSERT_TRUE(ud->setIntegerForKey("current_pack_id", 5));
+        ASSERT_TRUE(ud->setBoolForKey("background_music_enabled", false));
+        std::filesystem::create_directories(tmp / "ro");
+        if (c.killed) {   // copied while the connection is open: the newest value is only in the log
+            ASSERT_TRUE(ud->setIntegerForKey("current_pack_id", 6));
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::copy_file(dbPath + suffix, tmp / (std::string("ro/settings.sqlite") + suffix));
+        }
+        UserDefault::destroyInstance();
+        if (!c.killed) std::filesystem::copy_file(dbPath, tmp / "ro/settings.sqlite");
+        const std::string before = readFileDirectly(tmp / "ro/settings.sqlite");
+        std::filesystem::permissions(tmp.path(), std::filesystem::perms(0755));
+        for (const auto& entry : std::filesystem::directory_iterator(tmp / "ro"))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+        std::filesystem::permissions(tmp / "ro", std::filesystem::perms(0555));
+
+        // In a child that cannot write there (root writes anywhere: the child gives that up).
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            testing_support::LogCapture log;
+            auto* store = UserDefault::getInstance();
+            if (store->reopen(tmp / "ro/settings.sqlite")) ::_exit(11);   // not a file in use
+            if (store->getIntegerForKey("current_pack_id", -1) != (c.killed ? 6 : 5)) ::_exit(12);
+            if (store->getBoolForKey("background_music_enabled", true)) ::_exit(13);
+            if (!log.contains("changes last until the program ends")) ::_exit(14);
+            if (!store->setBoolForKey("background_music_enabled", true)) ::_exit(15);
+            if (!store->getBoolForKey("background_music_enabled", false)) ::_exit(16);   // for this run
+            UserDefault::destroyInstance();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::filesystem::permissions(tmp / "ro", std::filesystem::perms(0755));
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "root here cannot give up its rights, so nothing is read-only";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed: see the child's exit codes above";
+        EXPECT_TRUE(readFileDirectly(tmp / "ro/settings.sqlite") == before) << "the file is left as it is";
+    }
 }

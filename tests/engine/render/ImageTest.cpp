@@ -14,6 +14,7 @@
 
 using engine::Color4B;
 using engine::Image;
+using engine::PixelBudget;
 using testing_support::LogCapture;
 using testing_support::RenderScratchDir;
 
@@ -193,8 +194,9 @@ TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeDecoding) {
         png_uint_32 side;
         const char* line;
     };
-    for (const Case& c : {Case{100000, "Image: unsupported size 100000x100000"},
-                          Case{16000, "cannot hold 16000x16000 pixels"}}) {
+    for (const Case& c : {Case{100000, "Image: 100000x100000 pixels are beyond the budget"},
+                          Case{16384, "Image: 16384x16384 pixels are beyond the budget"},
+                          Case{4000, "cannot hold 4000x4000 pixels"}}) {
         std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 1, "\x00");
         // IHDR: length at 8, type at 12, width and height (big-endian) at 16 and 20, CRC at 29.
         for (int offset : {16, 20})
@@ -206,6 +208,32 @@ TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeDecoding) {
         EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size())) << c.side;
         EXPECT_TRUE(log.contains(c.line)) << c.side;
     }
+}
+
+TEST(ImageFile, TheCallersBudgetRefusesLargerImagesAndFiles) {
+    RenderScratchDir dir;
+    Image wide(64, 32);
+    wide.fill(Color4B::WHITE);
+    ASSERT_TRUE(wide.saveToFile(dir.file("wide.png")));
+    struct Case {
+        PixelBudget budget;
+        bool loads;
+    };
+    for (const Case& c : {Case{{64, 64 * 32}, true}, Case{{63, 64 * 64}, false}, Case{{64, 64 * 32 - 1}, false}}) {
+        LogCapture log;
+        Image image;
+        EXPECT_EQ(image.initWithImageFile(dir.file("wide.png"), c.budget), c.loads) << c.budget.maxSide;
+        EXPECT_EQ(image.isEmpty(), !c.loads);
+        EXPECT_EQ(log.contains("beyond the budget"), !c.loads);
+    }
+    // A file far larger than its budget's pixels could need is not even read.
+    std::vector<uint8_t> padded = readBytes(dir.file("wide.png"));
+    padded.resize(padded.size() + (size_t{2} << 20));
+    writeBytes(dir.file("padded.png"), padded);
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(dir.file("padded.png"), PixelBudget{64, 64 * 32}));
+    EXPECT_TRUE(log.contains("more than an image of at most 2048 pixels needs"));
 }
 
 TEST(ImageFile, TheLargestPlausibleFlatImageStillDecodes) {

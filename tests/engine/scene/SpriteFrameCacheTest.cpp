@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/render/Image.h"
@@ -128,6 +129,19 @@ TEST_F(SpriteFrameCacheTest, UnreadableFilesAddNothing) {
         EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded(dir.file(name))) << name;
     }
     EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, ATextureNameOutsideThePlistsFolderIsRefused) {
+    // atlas.png exists one level up from sub/, and as an absolute name: neither may be reached.
+    std::filesystem::create_directories(dir.file("sub"));
+    const std::string frame = frameEntry("x.png", "{{0,0},{4,4}}", "{0,0}", false, "", "{4,4}");
+    for (const std::string& texture : {std::string("../atlas.png"), dir.file("atlas.png"), std::string("a/../../atlas.png")}) {
+        write("sub/escape.plist", plist(frame, texture));
+        LogCapture log;
+        EXPECT_FALSE(cache.addSpriteFramesWithFile(dir.file("sub/escape.plist"))) << texture;
+        EXPECT_TRUE(log.contains("outside its folder")) << texture;
+        EXPECT_EQ(cache.getSpriteFrameCount(), 0u) << texture;
+    }
 }
 
 TEST_F(SpriteFrameCacheTest, RemovalRules) {
