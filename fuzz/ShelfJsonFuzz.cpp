@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "engine/base/RapidJson.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

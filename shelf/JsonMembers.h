@@ -2,7 +2,7 @@
 // Member look-up on parsed shelf JSON: the member `name` of `object`, or null when `object` is
 // not an object or has no such member. (RapidJSON's iterator comparisons are ambiguous under
 // C++20's reversed operators, so the shelf compares no iterators.)
-#include <rapidjson/document.h>
+#include "engine/base/RapidJson.h"
 
 inline const rapidjson::Value* jsonMember(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject() || !object.HasMember(name)) return nullptr;

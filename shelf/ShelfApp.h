@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "engine/base/RapidJson.h"
 
 struct ShelfApp {
     bool installed = false;       // canOpenApplication(bundleId) of the host, refreshed by the screen

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "engine/base/RapidJson.h"
 
 #include "engine/net/Downloader.h"
 #include "shelf/ShelfApp.h"

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include <rapidjson/document.h>
+#include "engine/base/RapidJson.h"
 
 namespace engine::net {
 class Downloader;
