@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/catalogue/LevelManager.h"
 #include "drawing/overlay/ToolsLayer.h"
@@ -12,6 +14,7 @@
 #include "engine/audio/recording/RecordingBackend.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/support/PictureFixture.h"
+#include "tests/support/PlayedEffects.h"
 #include "tests/support/SceneHarness.h"
 
 class PageTest : public ::testing::Test {
@@ -32,14 +35,7 @@ protected:
     void TearDown() override { engine::UserDefault::destroyInstance(); }
 
     // The effects played so far, by file name without folder or extension.
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> names;
-        for (const auto& call : audio->getCalls(engine::AudioOp::Play)) {
-            std::string name = call.file.substr(call.file.find_last_of('/') + 1);
-            names.push_back(name.substr(0, name.find_last_of('.')));
-        }
-        return names;
-    }
+    std::vector<std::string> effectsPlayed() const { return testing_support::effectsPlayed(*audio); }
 
     // Opens the page; false when it could not be built.
     bool open() {
