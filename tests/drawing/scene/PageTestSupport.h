@@ -12,6 +12,8 @@
 #include "drawing/scene/DrawScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/support/PictureFixture.h"
 #include "tests/support/PlayedEffects.h"
@@ -44,6 +46,23 @@ protected:
         page = static_cast<DrawScene*>(scene->getChildren().back());
         h.run(scene);
         return true;
+    }
+
+    // Opens the page over the running scene, as the picture chooser pushes it, and lets two frames
+    // pass; false when it could not be built.
+    bool push() {
+        engine::Scene* scene = DrawScene::createScene();
+        if (!scene) return false;
+        page = static_cast<DrawScene*>(scene->getChildren().back());
+        engine::Director::getInstance()->pushScene(scene);
+        h.step(2);
+        return true;
+    }
+    // An image the page wrote to the writable folder; a failure to read it fails the test.
+    engine::Image load(const std::string& name) const {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile(fixture.writableFile(name))) << name;
+        return image;
     }
 
     // A touch driven straight into the page's callbacks (no frame passes).
