@@ -48,6 +48,20 @@ void GameLayer::setNativeBackButtonEnabled(bool enabled) {
     }
 }
 
+void GameLayer::switchTouchListener(
+    bool enabled, const std::function<void(engine::EventListenerTouchOneByOne&)>& setCallbacks) {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (_touchListener) {
+        dispatcher->removeEventListener(_touchListener.get());
+        _touchListener = nullptr;
+    }
+    if (!enabled) return;
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(true);
+    setCallbacks(*_touchListener);
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+}
+
 void GameLayer::bringNodeToFront(engine::Node* node) {
     if (!node) return;
     int front = 0;

@@ -3,6 +3,8 @@
 // parents' area, the shelf). It owns a key listener while it is on the stage, so the back key
 // reaches onNativeBackButtonPressed, which does nothing here; and a flag for whether the layer takes touches (subclasses switch their
 // touch listener in setControlsEnabled).
+#include <functional>
+
 #include "engine/base/RefPtr.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventListener.h"
@@ -26,8 +28,14 @@ protected:
     GameLayer() = default;
     ~GameLayer() override;
 
+    // Takes away the layer's touch listener, if any; when `enabled`, adds a new one that swallows
+    // touches, with the callbacks `setCallbacks` sets on it, at this layer's scene-graph priority.
+    void switchTouchListener(bool enabled,
+                             const std::function<void(engine::EventListenerTouchOneByOne&)>& setCallbacks);
+
     bool _controlsEnabled = false;
     engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;   // set by switchTouchListener
 
 private:
     engine::EventListenerKeyboard* makeKeyListener();

@@ -117,19 +117,32 @@ void shutDown() {
     engine::Director::reset();
 }
 
-const char* startName(bool firstStart) { return firstStart ? "first" : "later"; }
+// Which start a run measures (argument 1: the first start, 0: a later one), shown as its label;
+// false, with the run skipped, when there is no asset tree to start from.
+bool beginStarts(benchmark::State& state, bool& firstStart) {
+    firstStart = state.range(0) == 1;
+    state.SetLabel(firstStart ? "first" : "later");
+    if (haveArchive()) return true;
+    state.SkipWithError("no asset tree: build the assets target");
+    return false;
+}
+
+// Prepares the data of that start outside the timing, then launches; `start` is when it began.
+Launch launchAfterPreparing(benchmark::State& state, bool firstStart, Clock::time_point& start) {
+    state.PauseTiming();
+    prepareData(firstStart);
+    state.ResumeTiming();
+    start = Clock::now();
+    return launch();
+}
 
 void LaunchToFirstFrame(benchmark::State& state) {
-    const bool firstStart = state.range(0) == 1;
-    state.SetLabel(startName(firstStart));
-    if (!haveArchive()) return state.SkipWithError("no asset tree: build the assets target");
+    bool firstStart = false;
+    if (!beginStarts(state, firstStart)) return;
     double seconds = 0, blend = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        prepareData(firstStart);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        Launch l = launch();
+        Clock::time_point start;
+        Launch l = launchAfterPreparing(state, firstStart, start);
         if (!l.ok) return state.SkipWithError("no headless GL context");
         engine::Director::getInstance()->mainLoop(kStep);
         glFinish();
@@ -147,16 +160,12 @@ void LaunchToFirstFrame(benchmark::State& state) {
 BENCHMARK(LaunchToFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void LaunchToMenu(benchmark::State& state) {
-    const bool firstStart = state.range(0) == 1;
-    state.SetLabel(startName(firstStart));
-    if (!haveArchive()) return state.SkipWithError("no asset tree: build the assets target");
+    bool firstStart = false;
+    if (!beginStarts(state, firstStart)) return;
     double menuAt = 0, frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        prepareData(firstStart);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        Launch l = launch();
+        Clock::time_point start;
+        Launch l = launchAfterPreparing(state, firstStart, start);
         if (!l.ok) return state.SkipWithError("no headless GL context");
         engine::Director* director = engine::Director::getInstance();
         engine::Scene* introScene = nullptr;
@@ -212,9 +221,8 @@ uint64_t unpackedBytes(const std::string& data) {
 }
 
 void Unpack(benchmark::State& state) {
-    const bool firstStart = state.range(0) == 1;
-    state.SetLabel(startName(firstStart));
-    if (!haveArchive()) return state.SkipWithError("no asset tree: build the assets target");
+    bool firstStart = false;
+    if (!beginStarts(state, firstStart)) return;
     double seconds = 0;
     uint64_t bytes = 0;
     std::string data = prepareData(true);

@@ -189,6 +189,19 @@ void ShelfScene::_buildTopBand(float B, float inner) {
     _addBandEntrance(band, {0, B});
 }
 
+void ShelfScene::_finishTopBandLayout(ItemGeometry item, float B, float closeHeight) {
+    const Size visible = visibleSize();
+    const float W = visible.width, H = visible.height;
+    const float inner = item.innerHeight;
+    item.startBelow = 0.6f * H, item.delayStep = 0.1f, item.fadeTime = 0.25f;
+
+    _createAppGrid({W, H}, {0, 0}, false, inner);
+    _buildTopBand(B, inner);
+    _createCloseButton(closeHeight);
+    _addItems(item);
+    addChild(_appGrid);
+}
+
 void ShelfScene::setLandscapeBannerTopLayout() {
     const Size visible = visibleSize();
     const float W = visible.width, H = visible.height;
@@ -211,18 +224,13 @@ void ShelfScene::setLandscapeBannerTopLayout() {
     item.buttonY = item.margin, item.buttonHeight = 0.054f * H;
     item.descriptionSize = 0.021f * H, item.descriptionRight = U - 0.048f * H;
     item.descriptionGapFontFile = 0.002f * H, item.descriptionGapSystemFont = 0.002f * H;
-    item.startBelow = 0.6f * H, item.delayStep = 0.1f, item.fadeTime = 0.25f;
 
-    _createAppGrid({W, H}, {0, 0}, false, inner);
-    _buildTopBand(B, inner);
-    _createCloseButton(0);
-    _addItems(item);
-    addChild(_appGrid);
+    _finishTopBandLayout(item, B, 0);
 }
 
 void ShelfScene::setPortraidLayoutDoubleColumn() {
     const Size visible = visibleSize();
-    const float W = visible.width, H = visible.height;
+    const float W = visible.width;
     const float B = 0.38f * W;
     const float g = 0.02f * W, t = 0.037f * W;
     ItemGeometry item;
@@ -242,18 +250,13 @@ void ShelfScene::setPortraidLayoutDoubleColumn() {
     item.buttonY = 0.9f * item.margin, item.buttonHeight = 0.11f * U;
     item.descriptionSize = 0.033f * U, item.descriptionRight = 0.94f * U;
     item.descriptionGapFontFile = 0.01f * U, item.descriptionGapSystemFont = 0;
-    item.startBelow = 0.6f * H, item.delayStep = 0.1f, item.fadeTime = 0.25f;
 
-    _createAppGrid({W, H}, {0, 0}, false, inner);
-    _buildTopBand(B, inner);
-    _createCloseButton(0);
-    _addItems(item);
-    addChild(_appGrid);
+    _finishTopBandLayout(item, B, 0);
 }
 
 void ShelfScene::setPortraitLayoutSingleColumn() {
     const Size visible = visibleSize();
-    const float W = visible.width, H = visible.height;
+    const float W = visible.width;
     const bool wide = isDeviceProportionBiggerThan2to1();
     const float B = 0.96f * W;
     const float side = 0.072f * W, t = 0.037f * W;
@@ -271,13 +274,8 @@ void ShelfScene::setPortraitLayoutSingleColumn() {
     item.buttonY = 0.9f * item.margin, item.buttonHeight = 0.1f * U;
     item.descriptionSize = 0.033f * U, item.descriptionRight = 0.94f * U;
     item.descriptionGapFontFile = 0.01f * U, item.descriptionGapSystemFont = 0;
-    item.startBelow = 0.6f * H, item.delayStep = 0.1f, item.fadeTime = 0.25f;
 
-    _createAppGrid({W, H}, {0, 0}, false, inner);
-    _buildTopBand(B, inner);
-    _createCloseButton((wide ? 0.18f : 0.11f) * W);
-    _addItems(item);
-    addChild(_appGrid);
+    _finishTopBandLayout(item, B, (wide ? 0.18f : 0.11f) * W);
 }
 
 void ShelfScene::setLandscapeBannerLeftLayout() {

@@ -106,6 +106,10 @@ private:
     // The featured band of the top-band layouts (T, D, S), B high, at the top of the grid's
     // content of `innerHeight`.
     void _buildTopBand(float bandHeight, float innerHeight);
+    // The end of the top-band layouts: the grid over the whole screen, the band at its top, the
+    // close button (`closeHeight`, 0: natural size) and the items, which rise in from 0.6 of the
+    // screen's height one after the other.
+    void _finishTopBandLayout(ItemGeometry item, float bandHeight, float closeHeight);
     // The text column of a band: pill, featured title, description and big button.
     struct TextColumn;
     void _buildTextColumn(engine::Node* band, const TextColumn& column);

@@ -253,7 +253,6 @@ private:
     void stampAlongSmoothedPath(float spacing, bool beyond, const std::function<void(const engine::Vec2&)>& stamp);
     void keepLastTwoPoints();
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
     std::vector<engine::RefPtr<Canvas>> _undoCanvases;
     std::vector<engine::RefPtr<Canvas>> _canvasPool;
     engine::RefPtr<Canvas> _patternCanvas;

@@ -125,7 +125,6 @@ private:
     std::map<int, engine::Sprite*> _slotMap;   // owned by the pages through _iconFrames
     float _gap = 0;
     float _maximumX = 0, _minimumX = 0;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
     StripDrag _drag;
     double _clockSeconds = 0;   // the frame loop's time while on the stage
 

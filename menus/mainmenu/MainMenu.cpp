@@ -300,20 +300,12 @@ void MainMenu::setItemAttributes(engine::Layer* item) {
 
 void MainMenu::setControlsEnabled(bool enabled) {
     GameLayer::setControlsEnabled(enabled);
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (_touchListener) {
-        dispatcher->removeEventListener(_touchListener.get());
-        _touchListener = nullptr;
-    }
-    if (enabled) {
-        _touchListener = engine::EventListenerTouchOneByOne::create();
-        _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-        dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    }
+    switchTouchListener(enabled, [this](engine::EventListenerTouchOneByOne& listener) {
+        listener.onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+        listener.onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+        listener.onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+        listener.onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    });
     if (_forParentsButton) {
         _forParentsButton->setEnabled(enabled);
         _forParentsButton->setBright(true);

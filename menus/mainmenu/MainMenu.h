@@ -143,7 +143,6 @@ private:
     std::vector<engine::RefPtr<engine::SkeletonAnimation>> _skeletons;   // null where one could not load
     engine::RefPtr<engine::ui::Button> _forParentsButton;
     engine::RefPtr<engine::LayerColor> _whiteOverlay;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
     StripDrag _drag;
     bool _pagesFollowScroll = true;
     double _clockSeconds = 0;   // the frame loop's time while on the stage

@@ -18,14 +18,7 @@ float scaledHeight(const engine::Node* node) { return node->getContentSize().hei
 }  // namespace
 
 BaseContainer* BaseContainer::createContainer(EventCallback callback) {
-    auto* page = new BaseContainer();
-    page->_callback = std::move(callback);
-    if (!page->initContainer()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return finishContainer(new BaseContainer(), std::move(callback));
 }
 
 bool BaseContainer::initContainer() {

@@ -10,6 +10,7 @@
 // Sizes in points. Main thread only.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -43,6 +44,20 @@ public:
 
 protected:
     BaseContainer() = default;
+    // The end of every page's createContainer: gives the new page (its own fields already set) the
+    // callback and builds it; hands it back autoreleased, or deletes it and gives null when its
+    // initContainer fails.
+    template <typename Page>
+    static Page* finishContainer(Page* page, EventCallback callback) {
+        BaseContainer* base = page;
+        base->_callback = std::move(callback);
+        if (!base->initContainer()) {
+            delete page;
+            return nullptr;
+        }
+        base->autorelease();
+        return page;
+    }
     void sendEvent(const std::string& name, const std::string& value) const;
 
     EventCallback _callback;

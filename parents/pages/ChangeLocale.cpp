@@ -10,14 +10,7 @@
 #include "parents/widgets/ParentsHelper.h"
 
 ChangeLocale* ChangeLocale::createContainer(EventCallback callback) {
-    auto* page = new ChangeLocale();
-    page->_callback = std::move(callback);
-    if (!page->initContainer()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return finishContainer(new ChangeLocale(), std::move(callback));
 }
 
 bool ChangeLocale::initContainer() {

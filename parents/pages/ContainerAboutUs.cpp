@@ -26,14 +26,7 @@ LocalLabel* hidden(LocalLabel* label) {
 }  // namespace
 
 ContainerAboutUs* ContainerAboutUs::createContainer(EventCallback callback) {
-    auto* page = new ContainerAboutUs();
-    page->_callback = std::move(callback);
-    if (!page->initContainer()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return finishContainer(new ContainerAboutUs(), std::move(callback));
 }
 
 engine::Node* ContainerAboutUs::createListItem(const std::string& text) {

@@ -25,13 +25,7 @@ ContainerHelpCenter* ContainerHelpCenter::createContainer(EventCallback callback
 ContainerHelpCenter* ContainerHelpCenter::createContainer(Entries entries, EventCallback callback) {
     auto* page = new ContainerHelpCenter();
     page->_entries = std::move(entries);
-    page->_callback = std::move(callback);
-    if (!page->initContainer()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return finishContainer(page, std::move(callback));
 }
 
 bool ContainerHelpCenter::initContainer() {

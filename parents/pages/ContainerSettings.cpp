@@ -26,13 +26,7 @@ ButtonWithImage* textWithArrow(const std::string& text, const std::string& value
 ContainerSettings* ContainerSettings::createContainer(bool musicOn, EventCallback callback) {
     auto* page = new ContainerSettings();
     page->_musicOn = musicOn;
-    page->_callback = std::move(callback);
-    if (!page->initContainer()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return finishContainer(page, std::move(callback));
 }
 
 bool ContainerSettings::initContainer() {

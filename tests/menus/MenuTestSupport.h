@@ -22,6 +22,7 @@
 #include "shelf/Shelf.h"
 #include "tests/engine/audio/SoundFixtures.h"
 #include "tests/support/GLHarness.h"
+#include "tests/support/PlayedEffects.h"
 #include "tests/support/SceneHarness.h"
 
 class MenuTest : public ::testing::Test {
@@ -59,14 +60,7 @@ protected:
     }
 
     // The effects played so far, by file name without folder or extension.
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> names;
-        for (const auto& call : audio->getCalls(engine::AudioOp::Play)) {
-            std::string name = call.file.substr(call.file.find_last_of('/') + 1);
-            names.push_back(name.substr(0, name.find_last_of('.')));
-        }
-        return names;
-    }
+    std::vector<std::string> effectsPlayed() const { return testing_support::effectsPlayed(*audio); }
     int timesPlayed(const std::string& effect) const {
         const std::vector<std::string> names = effectsPlayed();
         return static_cast<int>(std::count(names.begin(), names.end(), effect));

@@ -45,6 +45,13 @@ protected:
         scene->addChild(MenuLayer::create());
         return scene;
     }
+    // Runs `scene` and tells the shelf it is the menu now shown, as entering a menu does.
+    Shelf* shelfShownOn(engine::Scene* scene) {
+        h.run(scene);
+        Shelf* shelf = Shelf::getInstance();
+        shelf->setParentScene(scene);
+        return shelf;
+    }
 
     ShelfService service;
     SceneHarness h{1920, 1080};
@@ -99,9 +106,7 @@ TEST_F(ShelfTest, AStoreThatNeverAnswersStartsTheShelfWithTheLastKnownCodes) {
 TEST_F(ShelfTest, EnteringAMenuWithLoadedDataSlidesTheBadgeInAfterThePollAndTheWait) {
     ASSERT_TRUE(loadShelf());
     engine::Scene* scene = menuScene();
-    h.run(scene);
-    Shelf* shelf = Shelf::getInstance();
-    shelf->setParentScene(scene);
+    Shelf* shelf = shelfShownOn(scene);
     engine::ui::Button* badge = shelf->getShelfOpenButton();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->getParent(), shelf->getParentLayer());
@@ -135,9 +140,7 @@ TEST_F(ShelfTest, EnteringAMenuWithLoadedDataSlidesTheBadgeInAfterThePollAndTheW
 
 TEST_F(ShelfTest, DataThatLoadsWhileTheMenuIsShownWaitsForTheNextEntry) {
     engine::Scene* scene = menuScene();
-    h.run(scene);
-    Shelf* shelf = Shelf::getInstance();
-    shelf->setParentScene(scene);
+    Shelf* shelf = shelfShownOn(scene);
     shelf->showAnimated(true, Shelf::onShelfShown);
     EXPECT_EQ(shelf->getShelfOpenButton(), nullptr);
     ASSERT_TRUE(loadShelf());
@@ -154,9 +157,7 @@ TEST_F(ShelfTest, DataThatLoadsWhileTheMenuIsShownWaitsForTheNextEntry) {
 TEST_F(ShelfTest, HidingSlidesTheBadgeOutWithTheSoundAndDisablesIt) {
     ASSERT_TRUE(loadShelf());
     engine::Scene* scene = menuScene();
-    h.run(scene);
-    Shelf* shelf = Shelf::getInstance();
-    shelf->setParentScene(scene);
+    Shelf* shelf = shelfShownOn(scene);
     shelf->showAnimatedNow(false);
     engine::ui::Button* badge = shelf->getShelfOpenButton();
     ASSERT_NE(badge, nullptr);
@@ -182,9 +183,7 @@ TEST_F(ShelfTest, HidingSlidesTheBadgeOutWithTheSoundAndDisablesIt) {
 TEST_F(ShelfTest, TappingTheBadgeOpensTheShelfScreenAndClearsTheHold) {
     ASSERT_TRUE(loadShelf());
     engine::Scene* scene = menuScene();
-    h.run(scene);
-    Shelf* shelf = Shelf::getInstance();
-    shelf->setParentScene(scene);
+    Shelf* shelf = shelfShownOn(scene);
     shelf->showAnimatedNow(false);
     shelf->getData()->setRotationHold(true);
     engine::ui::Button* badge = shelf->getShelfOpenButton();

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/app/RecordingHostBridge.h"
+#include "tests/app/ScratchFolders.h"
 #include "tests/engine/audio/SoundFixtures.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/platform/TempDir.h"
@@ -47,10 +48,7 @@ class GameApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::reset();
-        FileUtils::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::getInstance()->setDefaultResourceRootPath(tmp / "assets");
-        FileUtils::getInstance()->setWritablePath(tmp / "data");
+        testing_support::useScratchFolders(tmp);
         tmp.put("assets/menu.mp3", sound_fixtures::mp3(sound_fixtures::kMpeg1Layer3, sound_fixtures::kMpeg1Layer3Length, 400));
         auto backend = std::make_unique<RecordingBackend>();
         rec = backend.get();

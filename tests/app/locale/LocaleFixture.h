@@ -7,15 +7,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/app/ScopedEnvironment.h"
+#include "tests/app/ScratchFolders.h"
 #include "tests/engine/platform/TempDir.h"
 
 class LocaleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        files()->setDefaultResourceRootPath(tmp / "assets");
-        files()->setWritablePath(tmp / "data");
+        testing_support::useScratchFolders(tmp);
         env.setDeviceLanguage("en_GB.UTF-8");
         Locale::purgeCaches();
     }

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/app/RecordingHostBridge.h"
+#include "tests/app/ScratchFolders.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/LogCapture.h"
 
@@ -22,10 +23,7 @@ constexpr int64_t kStart = 1700000000;   // some time in 2023, in seconds since 
 class RateUsDialogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::getInstance()->setDefaultResourceRootPath(tmp / "assets");
-        FileUtils::getInstance()->setWritablePath(tmp / "data");
+        testing_support::useScratchFolders(tmp);
         tmp.put("assets/localization/English/Localized.strings",
                 "rateMe_Title = Do you like it?\nrateMe_Explanation = Tell us\nrateMe_Now = Rate now\n"
                 "rateMe_Later = Later\n");

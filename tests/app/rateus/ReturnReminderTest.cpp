@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/app/RecordingHostBridge.h"
+#include "tests/app/ScratchFolders.h"
 #include "tests/engine/platform/TempDir.h"
 
 using engine::FileUtils;
@@ -21,10 +22,7 @@ namespace {
 class ReturnReminderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::getInstance()->setDefaultResourceRootPath(tmp / "assets");
-        FileUtils::getInstance()->setWritablePath(tmp / "data");
+        testing_support::useScratchFolders(tmp);
         tmp.put("assets/localization/English/Localized.strings",
                 "notificationText1 = Come back and colour!\nnotificationText2 = Your pictures miss you\n");
         Locale::purgeCaches();

@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/app/RecordingHostBridge.h"
+#include "tests/app/ScratchFolders.h"
 #include "tests/app/resources/ZipFixture.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/LogCapture.h"
@@ -47,10 +48,7 @@ const std::vector<ZipEntry> kThreeEntries = {
 class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::getInstance()->setDefaultResourceRootPath(tmp / "assets");
-        FileUtils::getInstance()->setWritablePath(tmp / "data");
+        testing_support::useScratchFolders(tmp);
     }
     void TearDown() override {
         UserDefault::destroyInstance();

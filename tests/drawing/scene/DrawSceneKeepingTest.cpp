@@ -18,19 +18,6 @@ protected:
         base = engine::Scene::create();
         h.run(base);
     }
-    bool push() {
-        engine::Scene* scene = DrawScene::createScene();
-        if (!scene) return false;
-        page = static_cast<DrawScene*>(scene->getChildren().back());
-        engine::Director::getInstance()->pushScene(scene);
-        h.step(2);
-        return true;
-    }
-    engine::Image load(const std::string& name) const {
-        engine::Image image;
-        EXPECT_TRUE(image.initWithImageFile(fixture.writableFile(name))) << name;
-        return image;
-    }
     static bool samePixels(const engine::Image& a, const engine::Image& b) {
         return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() && a.getDataLen() == b.getDataLen() &&
                std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData());

@@ -41,15 +41,6 @@ protected:
         base = engine::Scene::create();
         h.run(base);
     }
-    // Opens the page over the base scene, as the picture chooser pushes it.
-    bool push() {
-        engine::Scene* scene = DrawScene::createScene();
-        if (!scene) return false;
-        page = static_cast<DrawScene*>(scene->getChildren().back());
-        engine::Director::getInstance()->pushScene(scene);
-        h.step(2);
-        return true;
-    }
     void saveAndLeave() {
         page->saveButtonPressed();
         h.step(2);
@@ -59,11 +50,6 @@ protected:
     }
     engine::Image savedDrawing() const { return load("saved-drawing-image-pack0-level0.png"); }
     engine::Image savedIcon() const { return load("saved-icon-image-pack0-level0.png"); }
-    engine::Image load(const std::string& name) const {
-        engine::Image image;
-        EXPECT_TRUE(image.initWithImageFile(fixture.writableFile(name))) << name;
-        return image;
-    }
     engine::Scene* base = nullptr;
     std::shared_ptr<testing_support::RecordingHostBridge> host = std::make_shared<testing_support::RecordingHostBridge>();
     ScopedHostBridge scopedHost{host};

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/catalogue/LevelManager.h"
 #include "drawing/overlay/ToolsLayer.h"
 #include "drawing/scene/DrawScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/support/PictureFixture.h"
+#include "tests/support/PlayedEffects.h"
 #include "tests/support/SceneHarness.h"
 
 class PageTest : public ::testing::Test {
@@ -32,14 +37,7 @@ protected:
     void TearDown() override { engine::UserDefault::destroyInstance(); }
 
     // The effects played so far, by file name without folder or extension.
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> names;
-        for (const auto& call : audio->getCalls(engine::AudioOp::Play)) {
-            std::string name = call.file.substr(call.file.find_last_of('/') + 1);
-            names.push_back(name.substr(0, name.find_last_of('.')));
-        }
-        return names;
-    }
+    std::vector<std::string> effectsPlayed() const { return testing_support::effectsPlayed(*audio); }
 
     // Opens the page; false when it could not be built.
     bool open() {
@@ -48,6 +46,23 @@ protected:
         page = static_cast<DrawScene*>(scene->getChildren().back());
         h.run(scene);
         return true;
+    }
+
+    // Opens the page over the running scene, as the picture chooser pushes it, and lets two frames
+    // pass; false when it could not be built.
+    bool push() {
+        engine::Scene* scene = DrawScene::createScene();
+        if (!scene) return false;
+        page = static_cast<DrawScene*>(scene->getChildren().back());
+        engine::Director::getInstance()->pushScene(scene);
+        h.step(2);
+        return true;
+    }
+    // An image the page wrote to the writable folder; a failure to read it fails the test.
+    engine::Image load(const std::string& name) const {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile(fixture.writableFile(name))) << name;
+        return image;
     }
 
     // A touch driven straight into the page's callbacks (no frame passes).
