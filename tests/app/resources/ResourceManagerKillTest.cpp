@@ -6,17 +6,11 @@
 // after its first round and checks what it left and what the next start makes of it.
 // ZANZO_KILL_ROUNDS sets the number of kills (scripts/kill-test runs 500).
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
-#include <thread>
 
 #include "app/resources/ResourceManager.h"
 #include "engine/core/Director.h"
@@ -24,9 +18,8 @@
 #include "engine/platform/UserDefault.h"
 #include "tests/app/resources/ZipFixture.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/KillAtRandom.h"
 #include "tests/support/LogCapture.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using testing_support::readFileDirectly;
@@ -45,7 +38,7 @@ Entries versionEntries(char version) {
                        : std::vector<std::string>{"sounds/a.wav", "music/c.mp3", "e.ogg"};
     Entries entries;
     for (const std::string& name : names) {
-        std::string data(std::uniform_int_distribution<size_t>(30000, 90000)(random), '\0');
+        std::string data(std::uniform_int_distribution<size_t>(150000, 400000)(random), '\0');
         for (char& c : data) c = static_cast<char>(random());
         entries[name] = data;
     }
@@ -83,7 +76,7 @@ UncompressingState unpackOnce() {
 
 TEST(ResourceManagerKill, DISABLED_UnpacksForeverIntoTheGivenFolder) {
     const char* folder = std::getenv("ZANZO_UNPACK_KILL_DIR");
-    const char* ready = std::getenv("ZANZO_UNPACK_KILL_FD");
+    const char* ready = std::getenv("ZANZO_UNPACK_KILL_FD");   // a byte after each round
     ASSERT_TRUE(folder && ready);
     const std::string data = std::string(folder) + "/data";
     for (int round = 0;; ++round) {
@@ -102,7 +95,7 @@ TEST(ResourceManagerKill, DISABLED_UnpacksForeverIntoTheGivenFolder) {
 
 TEST(ResourceManagerKill, KillsWhileUnpackingLeaveEveryFileWholeAndTheNextStartCompletes) {
     const char* roundsVar = std::getenv("ZANZO_KILL_ROUNDS");
-    const int rounds = roundsVar ? std::max(1, std::atoi(roundsVar)) : 12;
+    const int rounds = roundsVar ? std::max(1, std::atoi(roundsVar)) : 40;   // about 0.1 s a kill
     testing_support::TempDir shared;
     const std::string top = shared.path() + "kill", data = top + "/data";
     writeAssetRoot(shared, "kill/assets-a", 'a');
@@ -112,43 +105,11 @@ TEST(ResourceManagerKill, KillsWhileUnpackingLeaveEveryFileWholeAndTheNextStartC
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const std::string folderVar = "ZANZO_UNPACK_KILL_DIR=" + top;
-        const std::string fdVar = "ZANZO_UNPACK_KILL_FD=" + std::to_string(pipeFds[1]);
-        std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=ResourceManagerKill.DISABLED_UnpacksForeverIntoTheGivenFolder"};
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e) envp.push_back(*e);
-        for (const std::string* v : {&folderVar, &fdVar}) envp.push_back(const_cast<char*>(v->c_str()));
-        envp.push_back(nullptr);
-        pid_t child = -1;
-        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
-        ::close(pipeFds[1]);
-        struct Reaper {   // the child never outlives the test, whatever fails
-            pid_t pid;
-            int fd;
-            int status = 0;
-            bool reaped = false;
-            void killNow() {
-                if (reaped) return;
-                ::kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ::close(fd);
-                reaped = true;
-            }
-            ~Reaper() { killNow(); }
-        } reaper{child, pipeFds[0]};
-
-        char byte = 0;
-        ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the child never finished an unpacking";
-        // Somewhere in the next few rounds: copying the archive, emptying the folder, an entry.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
-        reaper.killNow();
-        ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
+        ASSERT_TRUE(testing_support::killAtRandom("ResourceManagerKill.DISABLED_UnpacksForeverIntoTheGivenFolder",
+                                                  {"ZANZO_UNPACK_KILL_DIR=" + top}, "ZANZO_UNPACK_KILL_FD",
+                                                  std::chrono::microseconds(60000), random));
+        // The kill came somewhere in the next few rounds: copying the archive, emptying the
+        // folder, writing an entry.
 
         // What the kill left: every unpacked file is one version's entry, whole.
         const fs::path unpacked = data + "/compressable";

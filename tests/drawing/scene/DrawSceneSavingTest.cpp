@@ -1,9 +1,6 @@
 // Saving the drawing and its icon, the export behind the parental gate, the hint on failure.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +23,7 @@
 #include "parents/ParentalGate.h"
 #include "tests/app/RecordingHostBridge.h"
 #include "tests/drawing/scene/PageTestSupport.h"
+#include "tests/support/KillAtRandom.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -191,45 +189,11 @@ TEST(DrawSceneSaveKill, KillsWhileSavingLeaveEveryFileWholeAndNoTemporaryFile) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         std::filesystem::create_directories(scratch);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const std::string folderVar = "ZANZO_SAVE_KILL_DIR=" + data;
-        const std::string fdVar = "ZANZO_SAVE_KILL_FD=" + std::to_string(pipeFds[1]);
-        const std::string tmpVar = "TMPDIR=" + scratch;   // the child's picture fixture goes there
-        std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "TMPDIR=", 7) != 0) envp.push_back(*e);
-        for (const std::string* v : {&folderVar, &fdVar, &tmpVar}) envp.push_back(const_cast<char*>(v->c_str()));
-        envp.push_back(nullptr);
-        pid_t child = -1;
-        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
-        ::close(pipeFds[1]);
-        struct Reaper {   // the child never outlives the test, whatever fails
-            pid_t pid;
-            int fd;
-            int status = 0;
-            bool reaped = false;
-            void killNow() {
-                if (reaped) return;
-                ::kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ::close(fd);
-                reaped = true;
-            }
-            ~Reaper() { killNow(); }
-        } reaper{child, pipeFds[0]};
-
-        char byte = 0;
-        ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the child never finished a save";
-        // Somewhere in the next two or three rounds of saving and settings writes.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 120000)(random)));
-        reaper.killNow();
-        ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the child stopped by itself with " << WEXITSTATUS(reaper.status);
+        // The child's picture fixture goes to the scratch folder. The kill comes somewhere in the
+        // next two or three rounds of saving and settings writes.
+        ASSERT_TRUE(testing_support::killAtRandom("DrawSceneSaveKill.DISABLED_SavesForeverIntoTheGivenFolder",
+                                                  {"ZANZO_SAVE_KILL_DIR=" + data, "TMPDIR=" + scratch},
+                                                  "ZANZO_SAVE_KILL_FD", std::chrono::microseconds(120000), random));
 
         // The next start: its stale temporary files go, then every file must be whole.
         engine::FileUtils::destroyInstance();
