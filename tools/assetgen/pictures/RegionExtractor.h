@@ -75,7 +75,7 @@ struct RegionRules {
     int maxRegions = 50;         // the background included
     double gapRadius = 20.0;     // pixels; see step 1
     double joinReach = 97.5;     // pixels; see step 1 (6.5 of OpenMoji's 72 units at 1080 pixels)
-    double joinMaxTurn = 65.0;   // degrees between a stroke's end direction and its join; step 1
+    double joinMaxTurn = 50.0;   // degrees between a stroke's end direction and its join; step 1
     int gapMinArea = 8000;       // pixels; see step 1
     double minContrast = 20.0;   // CIE76 colour difference; see step 4
     int colourMinArea = 6000;    // pixels; see step 4
