@@ -254,18 +254,9 @@ std::vector<char> RegionExtractor::outerAreas(const std::vector<int32_t>& area) 
     return outer;
 }
 
-int RegionExtractor::joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw) {
-    if (strokes_.empty() || strokeEnds_.empty()) return 0;
+std::vector<RegionExtractor::JoinCandidate> RegionExtractor::joinCandidates() const {
     const int n = width_ * height_;
-    const std::vector<char> outer = outerAreas(area);
-    // Candidates: from each end, the nearest pixel of every other stroke within reach.
-    struct Candidate {
-        double length;
-        int end;
-        int stroke;
-        int target;  // pixel
-    };
-    std::vector<Candidate> candidates;
+    std::vector<JoinCandidate> candidates;
     const double reach = rules_.joinReach;
     // A stroke's length, about: its pixels over the line width.
     std::map<int, long> strokePixels;
@@ -300,113 +291,124 @@ int RegionExtractor::joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint
         for (const auto& [t, near] : nearest) {
             // The join goes on the way the stroke runs, as a hand finishing the line would; one
             // that turns off sideways (a stripe's end to the next stripe) closes nothing drawn.
-            const double tx = near.second % width_ + 0.5 - end.x, ty = near.second / width_ + 0.5 - end.y;
+            const int column = near.second % width_, row = near.second / width_;
+            const double tx = column + 0.5 - end.x, ty = row + 0.5 - end.y;
             if (tx * end.dx + ty * end.dy < std::cos(rules_.joinMaxTurn * kPi / 180.0) * std::hypot(tx, ty)) continue;
-            candidates.push_back({near.first, static_cast<int>(e), t, near.second});
+            candidates.push_back({near.first, static_cast<int>(e), near.second, t});
         }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(candidates.begin(), candidates.end(), [](const JoinCandidate& a, const JoinCandidate& b) {
         return std::tie(a.length, a.end, a.stroke) < std::tie(b.length, b.end, b.stroke);
     });
+    return candidates;
+}
 
+bool RegionExtractor::tryJoin(const JoinCandidate& c, const std::vector<char>& outer, std::vector<int32_t>& area,
+                              std::vector<uint8_t>& toDraw, int32_t& nextArea, std::vector<int32_t>& part) {
+    const int n = width_ * height_;
     const double half = rules_.drawnLineWidth / 2.0;
-    int32_t nextArea = 0;
-    for (int32_t a : area) nextArea = std::max(nextArea, a + 1);
-    std::vector<int32_t> part(n, -1);
     std::vector<int> stack;
-    int joined = 0;
-    for (const Candidate& c : candidates) {
-        const StrokeEnd& end = strokeEnds_[c.end];
-        const double tx = c.target % width_ + 0.5, ty = c.target / width_ + 0.5;
-        // The join leaves the lines at its end, crosses free pixels, and meets the lines once.
-        const int steps = std::max(1, static_cast<int>(std::ceil(c.length)));
-        std::vector<int> centre;
-        int phase = 0;  // 0 on the lines at the end, 1 across free pixels, 2 on the lines at the target
-        bool crosses = false;
-        for (int i = 0; i <= steps; ++i) {
-            const double f = static_cast<double>(i) / steps;
-            const int x = std::clamp(static_cast<int>(std::floor(end.x + (tx - end.x) * f)), 0, width_ - 1);
-            const int y = std::clamp(static_cast<int>(std::floor(end.y + (ty - end.y) * f)), 0, height_ - 1);
-            const int p = y * width_ + x;
-            if (centre.empty() || centre.back() != p) centre.push_back(p);
-            if (!line_[p]) {
-                if (phase == 2) crosses = true;
-                phase = std::max(phase, 1);
-            } else if (phase == 1) {
-                phase = 2;
-            }
-        }
-        if (crosses || phase == 0) continue;
-        // The join's pixels (as wide as a drawn line, a little inside its antialiased sides).
-        const double inner = std::max(0.5, half - 1.5);
-        const int bx0 = std::max(0, static_cast<int>(std::floor(std::min(end.x, tx) - half)));
-        const int bx1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(end.x, tx) + half)));
-        const int by0 = std::max(0, static_cast<int>(std::floor(std::min(end.y, ty) - half)));
-        const int by1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(end.y, ty) + half)));
-        const double vx = tx - end.x, vy = ty - end.y, vv = vx * vx + vy * vy;
-        std::vector<int> mask;
-        bool inOuter = false;
-        std::vector<int32_t> touched;
-        for (int y = by0; y <= by1; ++y) {
-            for (int x = bx0; x <= bx1; ++x) {
-                const double px = x + 0.5 - end.x, py = y + 0.5 - end.y;
-                const double f = vv > 0 ? std::clamp((px * vx + py * vy) / vv, 0.0, 1.0) : 0.0;
-                if (std::hypot(px - f * vx, py - f * vy) > inner) continue;
-                const int p = y * width_ + x;
-                if (area[p] < 0) continue;
-                mask.push_back(p);
-                inOuter = inOuter || static_cast<size_t>(area[p]) >= outer.size() || outer[area[p]];
-                if (std::find(touched.begin(), touched.end(), area[p]) == touched.end()) touched.push_back(area[p]);
-            }
-        }
-        if (mask.empty() || inOuter) continue;
-        // The parts each touched area falls into without the join's pixels.
-        for (int p : mask) part[p] = -2;
-        std::vector<std::pair<int32_t, int>> parts;  // (area, pixels) per part
-        for (int p : mask) {
-            const int x = p % width_, y = p / width_;
-            for (int q : {x > 0 ? p - 1 : -1, x + 1 < width_ ? p + 1 : -1, y > 0 ? p - width_ : -1, y + 1 < height_ ? p + width_ : -1}) {
-                if (q < 0 || area[q] != area[p] || part[q] != -1) continue;
-                const int32_t id = static_cast<int32_t>(parts.size());
-                const int32_t size = floodFill(width_, height_, q, id, part, stack, [&](int a, int b) {
-                    return area[b] == area[a] && part[b] != -2;
-                });
-                parts.push_back({area[p], size});
-            }
-        }
-        bool separates = false;
-        for (int32_t a : touched) {
-            int large = 0;
-            for (const auto& [pa, size] : parts) large += pa == a && size >= rules_.gapMinArea;
-            separates = separates || large >= 2;
-        }
-        if (separates) {
-            ++joined;
-            for (int p : mask) {
-                line_[p] = 1;
-                area[p] = -1;
-            }
-            for (int p : centre) toDraw[p] = 1;
-            // Every part but the largest of its area becomes an area of its own.
-            std::vector<int32_t> newArea(parts.size(), -1);
-            for (size_t i = 0; i < parts.size(); ++i) {
-                for (size_t j = 0; j < parts.size(); ++j) {
-                    if (j != i && parts[j].first == parts[i].first &&
-                        (parts[j].second > parts[i].second || (parts[j].second == parts[i].second && j < i))) {
-                        newArea[i] = nextArea++;
-                        break;
-                    }
-                }
-            }
-            for (int p = 0; p < n; ++p) {
-                if (part[p] >= 0 && newArea[part[p]] >= 0) area[p] = newArea[part[p]];
-            }
-        }
-        // Clear the scratch labels.
-        for (int p = 0; p < n; ++p) {
-            if (part[p] != -1) part[p] = -1;
+    const StrokeEnd& end = strokeEnds_[c.end];
+    const int column = c.target % width_, row = c.target / width_;
+    const double tx = column + 0.5, ty = row + 0.5;
+    // The join leaves the lines at its end, crosses free pixels, and meets the lines once.
+    const int steps = std::max(1, static_cast<int>(std::ceil(c.length)));
+    std::vector<int> centre;
+    int phase = 0;  // 0 on the lines at the end, 1 across free pixels, 2 on the lines at the target
+    bool crosses = false;
+    for (int i = 0; i <= steps; ++i) {
+        const double f = static_cast<double>(i) / steps;
+        const int x = std::clamp(static_cast<int>(std::floor(end.x + (tx - end.x) * f)), 0, width_ - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(end.y + (ty - end.y) * f)), 0, height_ - 1);
+        const int p = y * width_ + x;
+        if (centre.empty() || centre.back() != p) centre.push_back(p);
+        if (!line_[p]) {
+            if (phase == 2) crosses = true;
+            phase = std::max(phase, 1);
+        } else if (phase == 1) {
+            phase = 2;
         }
     }
+    if (crosses || phase == 0) return false;
+    // The join's pixels (as wide as a drawn line, a little inside its antialiased sides).
+    const double inner = std::max(0.5, half - 1.5);
+    const int bx0 = std::max(0, static_cast<int>(std::floor(std::min(end.x, tx) - half)));
+    const int bx1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(end.x, tx) + half)));
+    const int by0 = std::max(0, static_cast<int>(std::floor(std::min(end.y, ty) - half)));
+    const int by1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(end.y, ty) + half)));
+    const double vx = tx - end.x, vy = ty - end.y, vv = vx * vx + vy * vy;
+    std::vector<int> mask;
+    bool inOuter = false;
+    std::vector<int32_t> touched;
+    for (int y = by0; y <= by1; ++y) {
+        for (int x = bx0; x <= bx1; ++x) {
+            const double px = x + 0.5 - end.x, py = y + 0.5 - end.y;
+            const double f = vv > 0 ? std::clamp((px * vx + py * vy) / vv, 0.0, 1.0) : 0.0;
+            if (std::hypot(px - f * vx, py - f * vy) > inner) continue;
+            const int p = y * width_ + x;
+            if (area[p] < 0) continue;
+            mask.push_back(p);
+            inOuter = inOuter || static_cast<size_t>(area[p]) >= outer.size() || outer[area[p]];
+            if (std::find(touched.begin(), touched.end(), area[p]) == touched.end()) touched.push_back(area[p]);
+        }
+    }
+    if (mask.empty() || inOuter) return false;
+    // The parts each touched area falls into without the join's pixels.
+    for (int p : mask) part[p] = -2;
+    std::vector<std::pair<int32_t, int>> parts;  // (area, pixels) per part
+    for (int p : mask) {
+        const int x = p % width_, y = p / width_;
+        for (int q : {x > 0 ? p - 1 : -1, x + 1 < width_ ? p + 1 : -1, y > 0 ? p - width_ : -1, y + 1 < height_ ? p + width_ : -1}) {
+            if (q < 0 || area[q] != area[p] || part[q] != -1) continue;
+            const int32_t id = static_cast<int32_t>(parts.size());
+            const int32_t size = floodFill(width_, height_, q, id, part, stack, [&](int a, int b) {
+                return area[b] == area[a] && part[b] != -2;
+            });
+            parts.emplace_back(area[p], size);
+        }
+    }
+    bool separates = false;
+    for (int32_t a : touched) {
+        int large = 0;
+        for (const auto& [pa, size] : parts) large += pa == a && size >= rules_.gapMinArea;
+        separates = separates || large >= 2;
+    }
+    if (separates) {
+        for (int p : mask) {
+            line_[p] = 1;
+            area[p] = -1;
+        }
+        for (int p : centre) toDraw[p] = 1;
+        // Every part but the largest of its area becomes an area of its own.
+        std::vector<int32_t> newArea(parts.size(), -1);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t j = 0; j < parts.size(); ++j) {
+                if (j != i && parts[j].first == parts[i].first &&
+                    (parts[j].second > parts[i].second || (parts[j].second == parts[i].second && j < i))) {
+                    newArea[i] = nextArea++;
+                    break;
+                }
+            }
+        }
+        for (int p = 0; p < n; ++p) {
+            if (part[p] >= 0 && newArea[part[p]] >= 0) area[p] = newArea[part[p]];
+        }
+    }
+    // Clear the scratch labels.
+    for (int p = 0; p < n; ++p) {
+        if (part[p] != -1) part[p] = -1;
+    }
+    return separates;
+}
+
+int RegionExtractor::joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw) {
+    if (strokes_.empty() || strokeEnds_.empty()) return 0;
+    const std::vector<char> outer = outerAreas(area);
+    int32_t nextArea = 0;
+    for (int32_t a : area) nextArea = std::max(nextArea, a + 1);
+    std::vector<int32_t> part(area.size(), -1);  // scratch for tryJoin
+    int joined = 0;
+    for (const JoinCandidate& c : joinCandidates()) joined += tryJoin(c, outer, area, toDraw, nextArea, part) ? 1 : 0;
     return joined;
 }
 

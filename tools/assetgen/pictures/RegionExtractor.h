@@ -133,8 +133,21 @@ private:
     void unite(int from, int into);
     void computeLabels();
     void closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw);
-    // Marks the centre lines of the joins it accepts in `toDraw` and makes their pixels outline.
+    // Marks the centre lines of the joins it accepts in `toDraw` and makes their pixels outline;
+    // returns how many.
     int joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw);
+    struct JoinCandidate {
+        double length;  // pixels from the end to the target
+        int end;        // index into strokeEnds_
+        int target;     // the nearest pixel of the other stroke
+        int stroke;     // that stroke
+    };
+    // From each open end, the nearest pixel of every other stroke the rules allow; shortest first.
+    std::vector<JoinCandidate> joinCandidates() const;
+    // Draws the join when it parts an inner area into two large parts (those parts get area ids
+    // from nextArea on); true when it did. `part` is scratch, all -1, and left so.
+    bool tryJoin(const JoinCandidate& c, const std::vector<char>& outer, std::vector<int32_t>& area,
+                 std::vector<uint8_t>& toDraw, int32_t& nextArea, std::vector<int32_t>& part);
     std::vector<char> outerAreas(const std::vector<int32_t>& area) const;
     // Chamfer distance (3 per pixel) from each pixel to the edge of its label; the largest per label.
     std::vector<int32_t> labelThickness();
