@@ -59,6 +59,13 @@ struct SyntheticPicture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) source.lineAlpha.at(x, y) = 255;
     }
+    // A line drawn by stroke `id` (which the extractor tells apart from the other strokes).
+    void strokeLine(int id, int x0, int y0, int x1, int y1) {
+        if (source.strokes.cells.empty()) source.strokes = assetgen::Grid<int32_t>(source.lineAlpha.width, source.lineAlpha.height, -1);
+        line(x0, y0, x1, y1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) source.strokes.at(x, y) = id;
+    }
     // The outline of a rectangle, `w` pixels thick, centred on its edges.
     void frame(int x0, int y0, int x1, int y1, int w) {
         const int h = w / 2;

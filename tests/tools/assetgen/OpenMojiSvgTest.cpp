@@ -79,3 +79,34 @@ TEST(OpenMojiSvg, RejectsWhatIsNotAnSvg) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(OpenMojiSvg, NamesTheStrokeOfEveryLinePixelAndFindsTheOpenEnds) {
+    // A closed frame, an open line inside a moved group, and a path whose data cannot be read.
+    const char* const svg = R"svg(<svg viewBox="0 0 72 72" xmlns="http://www.w3.org/2000/svg">
+  <g id="color"><rect x="4" y="4" width="64" height="64" fill="#EA5A47"/></g>
+  <g id="line" fill="none" stroke="#000" stroke-width="2">
+    <rect x="4" y="4" width="64" height="64"/>
+    <g transform="translate(10,0)"><path d="M10,36 h20"/></g>
+    <path d="M10,50 L20"/>
+  </g>
+</svg>)svg";
+    SvgLayers layers;
+    std::string error;
+    ASSERT_TRUE(splitOpenMojiSvg(svg, OutlineStyle{2.0}, layers, error)) << error;
+    EXPECT_EQ(layers.viewBox[2], 72.0);
+    ASSERT_EQ(layers.lineEnds.size(), 2u);
+    EXPECT_EQ(layers.lineEnds[0].shape, 1);
+    EXPECT_NEAR(layers.lineEnds[0].end.x, 20.0, 1e-9);
+    EXPECT_NEAR(layers.lineEnds[0].end.dx, -1.0, 1e-9);
+    EXPECT_NEAR(layers.lineEnds[1].end.x, 40.0, 1e-9);
+    EXPECT_NEAR(layers.lineEnds[1].end.dx, 1.0, 1e-9);
+    ASSERT_EQ(layers.warnings.size(), 1u);
+    EXPECT_NE(layers.warnings[0].find("line shape 2"), std::string::npos) << layers.warnings[0];
+
+    // At 2 pixels a unit: the frame is stroke 0, the moved line stroke 1, both crisp.
+    const RgbaImage strokes = renderSvg(layers.strokes, 144, 144, &error);
+    ASSERT_FALSE(strokes.empty()) << error;
+    EXPECT_EQ(labelFromPixel(strokes.at(8, 70)), 0);
+    EXPECT_EQ(labelFromPixel(strokes.at(60, 72)), 1);
+    EXPECT_EQ(labelFromPixel(strokes.at(60, 60)), -1);
+}

@@ -152,3 +152,32 @@ TEST(PictureBuilder, RegionsTheHitTestCannotReachAreMergedAndReported) {
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("7%"), std::string::npos);
 }
+
+TEST(PictureBuilder, AnOpenLineIsJoinedAcrossAWideOpeningUnlessItsPathCannotBeRead) {
+    // A frame and a line from its left side to 5 units short of its right side: an opening of
+    // 4 units (60 pixels) between the line's round end and the frame, wider than the gap rule
+    // closes. Where the path data cannot be read the line is drawn as far as it goes, but has no
+    // ends to join: the picture builds as it would without the rule, and the log says why.
+    struct Case {
+        const char* d;
+        bool joined;
+    };
+    for (const Case& c : {Case{"M12,36 H54", true}, Case{"M12,36 H54 L", false}}) {
+        const std::string svg = std::string(R"(<svg viewBox="0 0 72 72" xmlns="http://www.w3.org/2000/svg">
+          <g id="color"><rect x="12" y="12" width="48" height="48" fill="#61B2E4"/></g>
+          <g id="line" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round">
+            <rect x="12" y="12" width="48" height="48"/><path d=")") + c.d + R"("/></g></svg>)";
+        PictureResult r;
+        std::string error;
+        ASSERT_TRUE(buildPicture(svg, PictureSettings{}, r, error)) << c.d << ": " << error;
+        EXPECT_EQ(r.stats.endsJoined, c.joined ? 1 : 0) << c.d;
+        EXPECT_EQ(r.regions.count, c.joined ? 3 : 2) << c.d;
+        EXPECT_EQ(regionAt(r, 56, 30) != regionAt(r, 56, 42), c.joined) << c.d;
+        EXPECT_EQ(r.outline.at(px(57), px(36))[3] == 255, c.joined) << c.d;  // the join, drawn black
+        EXPECT_EQ(r.quality.unlinedPixels, 0) << c.d;
+        EXPECT_EQ(r.notes.size(), c.joined ? 0u : 1u) << c.d;
+        if (!c.joined && !r.notes.empty()) {
+            EXPECT_NE(r.notes[0].find("unreadable geometry"), std::string::npos) << r.notes[0];
+        }
+    }
+}

@@ -130,6 +130,45 @@ TEST(RegionExtractor, SmallGapsInALineAreClosedAndDrawnWideOnesAreNot) {
     }
 }
 
+TEST(RegionExtractor, AnOpenStrokeEndIsJoinedToAnotherStrokeWhereThatPartsTwoLargeAreas) {
+    // A frame (stroke 0) and a line (stroke 1) from its left side to x = 140: an opening of 40
+    // pixels, wider than the gap rule closes, between the line's end and the frame's right side.
+    struct Case {
+        const char* what;
+        int lineY;          // where the line runs
+        bool sameStroke;    // the frame is drawn by the line's own stroke
+        double endDx, endDy;  // the way the line runs at its end
+        bool joined;
+    };
+    const Case cases[] = {
+        {"two large areas", 100, false, 1, 0, true},
+        {"the area below is a small pocket", 166, false, 1, 0, false},
+        {"the frame is the line's own stroke", 100, true, 1, 0, false},
+        {"the join would turn off the line's way", 100, false, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SyntheticPicture pic(200);
+        const int frame = c.sameStroke ? 1 : 0;
+        pic.strokeLine(frame, 18, 18, 182, 22);
+        pic.strokeLine(frame, 18, 178, 182, 182);
+        pic.strokeLine(frame, 18, 18, 22, 182);
+        pic.strokeLine(frame, 178, 18, 182, 182);
+        pic.strokeLine(1, 22, c.lineY - 2, 140, c.lineY + 2);
+        pic.source.strokeEnds.push_back({1, 140.0, c.lineY + 0.0, c.endDx, c.endDy});
+        RegionRules rules = smallRules();
+        rules.gapMinArea = 3000;  // the pocket under a line at y = 166 holds about 2000 pixels
+        rules.joinReach = 50.0;
+        RegionExtractor ex(pic.source, rules);
+        ex.run();
+        const RegionMap map = ex.map();
+        EXPECT_EQ(ex.stats().endsJoined, c.joined ? 1 : 0) << c.what;
+        EXPECT_EQ(map.region.at(160, c.lineY - 20) != map.region.at(160, c.lineY + 8), c.joined) << c.what;
+        // Drawn as the other drawn lines are: 4 pixels wide, across the opening.
+        EXPECT_EQ(ex.drawnLines().at(160, c.lineY) == 255, c.joined) << c.what;
+        EXPECT_EQ(ex.drawnLines().at(160, c.lineY + 4), 0) << c.what;
+    }
+}
+
 TEST(RegionExtractor, SliversJoinTheNeighbourTheyTouchWithoutALine) {
     SyntheticPicture pic(200);
     pic.shape("#ff0000", 33, 33, 167, 167);  // overshoots the outline's outer edge (35) by 2 pixels

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <sstream>
 
 namespace assetgen::pictures {
@@ -166,6 +168,67 @@ void stripEffects(pugi::xml_node node) {
     }
 }
 
+// The open ends of a stroked line shape, mapped through its own and its groups' transforms.
+void addLineEnds(const pugi::xml_node& shape, int index, SvgLayers& out) {
+    const std::string_view name = shape.name();
+    std::vector<OpenEnd> ends;
+    bool ok = true;
+    if (name == "path") {
+        ok = openEndsOfPath(shape.attribute("d").as_string(), ends);
+    } else if (name == "polyline") {
+        ok = openEndsOfPoints(shape.attribute("points").as_string(), ends);
+    } else if (name == "line") {
+        const std::string points = std::string(shape.attribute("x1").as_string("0")) + "," + shape.attribute("y1").as_string("0") +
+                                   " " + shape.attribute("x2").as_string("0") + "," + shape.attribute("y2").as_string("0");
+        ok = openEndsOfPoints(points, ends);
+    }  // rectangles, circles, ellipses and polygons are closed
+    Affine toRoot;
+    for (pugi::xml_node n = shape; ok && n && n.parent() && n.parent().type() == pugi::node_element; n = n.parent()) {
+        Affine own;
+        ok = parseTransform(n.attribute("transform").as_string(), own);
+        toRoot = toRoot.then(own);
+    }
+    if (!ok) {
+        out.warnings.push_back("line shape " + std::to_string(index) + " (<" + std::string(name) +
+                               ">): unreadable geometry; its ends are not joined");
+        return;
+    }
+    for (OpenEnd e : ends) {
+        toRoot.apply(e.x, e.y);
+        toRoot.applyToVector(e.dx, e.dy);
+        const double length = std::hypot(e.dx, e.dy);
+        if (length > 1e-9) {
+            e.dx /= length;
+            e.dy /= length;
+        }
+        out.lineEnds.push_back({index, e});
+    }
+}
+
+// The root's user space: its viewBox, else its width and height (plain numbers).
+void readViewBox(const pugi::xml_node& root, SvgLayers& out) {
+    double v[4] = {0, 0, 0, 0};
+    std::string box = root.attribute("viewBox").as_string();
+    int count = 0;
+    if (!box.empty()) {
+        std::replace(box.begin(), box.end(), ',', ' ');
+        std::istringstream ss(box);
+        ss.imbue(std::locale::classic());
+        while (count < 4 && ss >> v[count]) ++count;
+        std::string rest;
+        if (ss >> rest) count = 0;  // more than four values
+    } else {
+        v[2] = root.attribute("width").as_double(0.0);
+        v[3] = root.attribute("height").as_double(0.0);
+        count = 4;
+    }
+    if (count != 4 || !(v[2] > 0.0) || !(v[3] > 0.0) || !std::isfinite(v[0] + v[1] + v[2] + v[3])) {
+        out.warnings.push_back("no usable viewBox; line ends are not joined");
+        return;
+    }
+    std::copy(v, v + 4, out.viewBox);
+}
+
 }  // namespace
 
 uint32_t labelColour(int index) { return static_cast<uint32_t>(index + 1); }
@@ -201,6 +264,7 @@ bool splitOpenMojiSvg(std::string_view svg, const OutlineStyle& style, SvgLayers
             if (child != line && std::string_view(child.name()) != "defs") root.remove_child(child);
             child = next;
         }
+        std::vector<pugi::xml_node> kept;
         if (line) {
             std::vector<pugi::xml_node> drop;
             forEachRenderedShape(line, [&](pugi::xml_node shape) {
@@ -209,6 +273,10 @@ bool splitOpenMojiSvg(std::string_view svg, const OutlineStyle& style, SvgLayers
                     return;
                 }
                 const Paint p = paintOf(shape);
+                if (p.visible()) {
+                    if (p.stroke != "none") addLineEnds(shape, static_cast<int>(kept.size()), out);
+                    kept.push_back(shape);
+                }
                 stripEffects(shape);
                 setAttribute(shape, "fill", p.fill == "none" ? "none" : "#000000");
                 setAttribute(shape, "stroke", p.stroke == "none" ? "none" : "#000000");
@@ -220,6 +288,15 @@ bool splitOpenMojiSvg(std::string_view svg, const OutlineStyle& style, SvgLayers
             for (pugi::xml_node n : drop) n.parent().remove_child(n);
         }
         out.outline = serialise(doc);
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const std::string colour = hexColour(labelColour(static_cast<int>(i)));
+            const Paint p = paintOf(kept[i]);
+            setAttribute(kept[i], "fill", p.fill == "none" ? "none" : colour);
+            setAttribute(kept[i], "stroke", p.stroke == "none" ? "none" : colour);
+        }
+        setAttribute(root, "shape-rendering", "crispEdges");
+        out.strokes = serialise(doc);
+        readViewBox(root, out);
     }
 
     // The label document: every colour shape in painter's order with its own colour.

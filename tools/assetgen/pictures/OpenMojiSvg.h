@@ -5,6 +5,8 @@
 // ("color", and for people "hair", "skin", "skin-shadow"). Every visible leaf shape outside the
 // line group is a colour shape; a shape of the line group painted in a clearly non-black colour is
 // a colour shape too (OpenMoji uses a few such highlights), drawn above the others.
+#include "tools/assetgen/pictures/SvgGeometry.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +20,17 @@ struct SvgLayers {
                           // no opacity, so every covered pixel names its topmost shape exactly
     std::string full;     // the document as given (previews)
     std::vector<std::string> shapePaint;  // per colour shape: the paint it shows (lower case)
+    // The outline again, every line shape i painted labelColour(i), crisp edges: which stroke
+    // draws each line pixel (the topmost where strokes overlap).
+    std::string strokes;
+    // The open ends of the line shapes' strokes, in the root's user units (transforms applied).
+    struct LineEnd {
+        int shape = 0;  // index of the line shape in `strokes`
+        OpenEnd end;
+    };
+    std::vector<LineEnd> lineEnds;
+    double viewBox[4] = {0, 0, 0, 0};  // x, y, width, height of the root's user space; width 0 when unknown
+    std::vector<std::string> warnings;  // geometry that could not be read (its shape gets no ends)
 };
 
 struct OutlineStyle {

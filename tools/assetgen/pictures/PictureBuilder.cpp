@@ -46,6 +46,9 @@ bool buildPicture(const std::string& svgText, const PictureSettings& settings, P
     out.preview = renderSvg(layers.full, settings.previewSize, settings.previewSize, &error);
     if (out.preview.empty()) return false;
 
+    const RgbaImage strokes = renderSvg(layers.strokes, n, n, &error);
+    if (strokes.empty()) return false;
+
     RegionSource source;
     source.shapes = Grid<int32_t>(n, n, -1);
     source.lineAlpha = Grid<uint8_t>(n, n, 0);
@@ -57,6 +60,25 @@ bool buildPicture(const std::string& svgText, const PictureSettings& settings, P
             uint8_t* o = out.outline.at(x, y);
             source.lineAlpha.at(x, y) = o[3];
             o[0] = o[1] = o[2] = 0;  // the outline is black; only its coverage varies
+        }
+    }
+
+    // Which stroke draws each line pixel, and where the strokes end, in pixels (the renderer fits
+    // the user space into the square, aspect kept, centred).
+    for (const std::string& warning : layers.warnings) out.notes.push_back(warning);
+    if (layers.viewBox[2] > 0.0) {
+        source.strokes = Grid<int32_t>(n, n, -1);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                if (source.lineAlpha.at(x, y) >= settings.rules.lineThreshold) source.strokes.at(x, y) = labelFromPixel(strokes.at(x, y));
+            }
+        }
+        const double* box = layers.viewBox;
+        const double scale = std::min(n / box[2], n / box[3]);
+        const double ox = (n - box[2] * scale) / 2.0 - box[0] * scale;
+        const double oy = (n - box[3] * scale) / 2.0 - box[1] * scale;
+        for (const SvgLayers::LineEnd& e : layers.lineEnds) {
+            source.strokeEnds.push_back({e.shape, ox + e.end.x * scale, oy + e.end.y * scale, e.end.dx, e.end.dy});
         }
     }
 

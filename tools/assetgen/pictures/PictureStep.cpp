@@ -139,9 +139,9 @@ bool generatePictures(const BuildContext& ctx) {
         char line[512];
         std::snprintf(line, sizeof line,
                       "%2d regions from %3d shapes (%d segments; merged: %d slivers, %d colour edges, %d lost at 7%%, "
-                      "%d over the limit; drawn: %d gaps, %d colour edges; %d parts cut off); %s; atlas %dx%d",
+                      "%d over the limit; drawn: %d gaps, %d stroke joins, %d colour edges; %d parts cut off); %s; atlas %dx%d",
                       result.regions.count, result.shapes, result.stats.segments, result.stats.slivers,
-                      result.stats.colourJoined, lost, result.stats.overLimit, result.stats.gapsClosed,
+                      result.stats.colourJoined, lost, result.stats.overLimit, result.stats.gapsClosed, result.stats.endsJoined,
                       result.stats.colourDrawn, result.stats.cut, describeQuality(result.quality).c_str(), atlas.texture.width,
                       atlas.texture.height);
         j.message = line;

@@ -16,6 +16,7 @@ namespace assetgen::pictures {
 namespace {
 
 constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
+constexpr double kPi = 3.14159265358979323846;
 
 // Flood fill over 4-connected pixels for which `same(from, to)` holds; writes `id` into `out`.
 template <class Same>
@@ -90,6 +91,10 @@ RegionExtractor::RegionExtractor(const RegionSource& source, const RegionRules& 
         paintOfShape[i] = it->second;
     }
     paintLab_.push_back(labOfPaint("white", 0));  // the last entry stands for "no shape"
+    if (source.strokes.cells.size() == n) {
+        strokes_ = source.strokes.cells;
+        strokeEnds_ = source.strokeEnds;
+    }
     for (size_t p = 0; p < n; ++p) {
         line_[p] = source.lineAlpha.cells[p] >= rules_.lineThreshold ? 1 : 0;
         const int32_t s = source.shapes.cells[p];
@@ -232,15 +237,8 @@ void RegionExtractor::closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>
     }
 }
 
-void RegionExtractor::run() {
-    const int n = width_ * height_;
-    std::vector<int> stack;
-    std::vector<uint8_t> toDraw(n, 0);
-
-    // Closed areas of the outline, small gaps closed; those touching the border are outer.
-    std::vector<int32_t>& area = area_;
-    closeGaps(area, toDraw);
-    std::vector<char> outer(n, 0);  // indexed by area id (ids are below n)
+std::vector<char> RegionExtractor::outerAreas(const std::vector<int32_t>& area) const {
+    std::vector<char> outer(area.size(), 0);  // indexed by area id (ids are below the pixel count)
     for (int x = 0; x < width_; ++x) {
         for (int y : {0, height_ - 1}) {
             const int32_t a = area[y * width_ + x];
@@ -253,6 +251,186 @@ void RegionExtractor::run() {
             if (a >= 0) outer[a] = 1;
         }
     }
+    return outer;
+}
+
+std::vector<RegionExtractor::JoinCandidate> RegionExtractor::joinCandidates() const {
+    const int n = width_ * height_;
+    std::vector<JoinCandidate> candidates;
+    const double reach = rules_.joinReach;
+    // A stroke's length, about: its pixels over the line width.
+    std::map<int, long> strokePixels;
+    for (int p = 0; p < n; ++p) {
+        if (strokes_[p] >= 0 && line_[p]) ++strokePixels[strokes_[p]];
+    }
+    for (size_t e = 0; e < strokeEnds_.size(); ++e) {
+        const StrokeEnd& end = strokeEnds_[e];
+        if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
+        // A short stroke is a detail mark (an f-hole, a key, a fold): its ends stay open.
+        if (strokePixels[end.stroke] < 2.0 * reach * rules_.drawnLineWidth) continue;
+        std::map<int, std::pair<double, int>> nearest;  // stroke -> (distance, pixel)
+        const int x0 = std::max(0, static_cast<int>(std::floor(end.x - reach)));
+        const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(end.x + reach)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(end.y - reach)));
+        const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(end.y + reach)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const int p = y * width_ + x;
+                const int t = strokes_[p];
+                if (t < 0 || t == end.stroke || !line_[p]) continue;
+                const double d = std::hypot(x + 0.5 - end.x, y + 0.5 - end.y);
+                if (d > reach) continue;
+                auto [it, added] = nearest.emplace(t, std::pair(d, p));
+                if (!added && d < it->second.first) it->second = {d, p};
+            }
+        }
+        // An end that touches another stroke is no open end (a door's middle line meeting its arch).
+        double free = reach;
+        for (const auto& [t, near] : nearest) free = std::min(free, near.first);
+        if (free < rules_.drawnLineWidth / 2.0 + 3.0) continue;
+        for (const auto& [t, near] : nearest) {
+            // The join goes on the way the stroke runs, as a hand finishing the line would; one
+            // that turns off sideways (a stripe's end to the next stripe) closes nothing drawn.
+            const int column = near.second % width_, row = near.second / width_;
+            const double tx = column + 0.5 - end.x, ty = row + 0.5 - end.y;
+            if (tx * end.dx + ty * end.dy < std::cos(rules_.joinMaxTurn * kPi / 180.0) * std::hypot(tx, ty)) continue;
+            candidates.push_back({near.first, static_cast<int>(e), near.second, t});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const JoinCandidate& a, const JoinCandidate& b) {
+        return std::tie(a.length, a.end, a.stroke) < std::tie(b.length, b.end, b.stroke);
+    });
+    return candidates;
+}
+
+bool RegionExtractor::tryJoin(const JoinCandidate& c, const std::vector<char>& outer, std::vector<int32_t>& area,
+                              std::vector<uint8_t>& toDraw, int32_t& nextArea, std::vector<int32_t>& part) {
+    const int n = width_ * height_;
+    const double half = rules_.drawnLineWidth / 2.0;
+    std::vector<int> stack;
+    const StrokeEnd& end = strokeEnds_[c.end];
+    const int column = c.target % width_, row = c.target / width_;
+    const double tx = column + 0.5, ty = row + 0.5;
+    // The join leaves the lines at its end, crosses free pixels, and meets the lines once.
+    const int steps = std::max(1, static_cast<int>(std::ceil(c.length)));
+    std::vector<int> centre;
+    int phase = 0;  // 0 on the lines at the end, 1 across free pixels, 2 on the lines at the target
+    bool crosses = false;
+    for (int i = 0; i <= steps; ++i) {
+        const double f = static_cast<double>(i) / steps;
+        const int x = std::clamp(static_cast<int>(std::floor(end.x + (tx - end.x) * f)), 0, width_ - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(end.y + (ty - end.y) * f)), 0, height_ - 1);
+        const int p = y * width_ + x;
+        if (centre.empty() || centre.back() != p) centre.push_back(p);
+        if (!line_[p]) {
+            if (phase == 2) crosses = true;
+            phase = std::max(phase, 1);
+        } else if (phase == 1) {
+            phase = 2;
+        }
+    }
+    if (crosses || phase == 0) return false;
+    // The join's pixels (as wide as a drawn line, a little inside its antialiased sides).
+    const double inner = std::max(0.5, half - 1.5);
+    const int bx0 = std::max(0, static_cast<int>(std::floor(std::min(end.x, tx) - half)));
+    const int bx1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(end.x, tx) + half)));
+    const int by0 = std::max(0, static_cast<int>(std::floor(std::min(end.y, ty) - half)));
+    const int by1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(end.y, ty) + half)));
+    const double vx = tx - end.x, vy = ty - end.y, vv = vx * vx + vy * vy;
+    std::vector<int> mask;
+    bool inOuter = false;
+    std::vector<int32_t> touched;
+    for (int y = by0; y <= by1; ++y) {
+        for (int x = bx0; x <= bx1; ++x) {
+            const double px = x + 0.5 - end.x, py = y + 0.5 - end.y;
+            const double f = vv > 0 ? std::clamp((px * vx + py * vy) / vv, 0.0, 1.0) : 0.0;
+            if (std::hypot(px - f * vx, py - f * vy) > inner) continue;
+            const int p = y * width_ + x;
+            if (area[p] < 0) continue;
+            mask.push_back(p);
+            inOuter = inOuter || static_cast<size_t>(area[p]) >= outer.size() || outer[area[p]];
+            if (std::find(touched.begin(), touched.end(), area[p]) == touched.end()) touched.push_back(area[p]);
+        }
+    }
+    if (mask.empty() || inOuter) return false;
+    // The parts each touched area falls into without the join's pixels.
+    for (int p : mask) part[p] = -2;
+    std::vector<std::pair<int32_t, int>> parts;  // (area, pixels) per part
+    for (int p : mask) {
+        const int x = p % width_, y = p / width_;
+        for (int q : {x > 0 ? p - 1 : -1, x + 1 < width_ ? p + 1 : -1, y > 0 ? p - width_ : -1, y + 1 < height_ ? p + width_ : -1}) {
+            if (q < 0 || area[q] != area[p] || part[q] != -1) continue;
+            const int32_t id = static_cast<int32_t>(parts.size());
+            const int32_t size = floodFill(width_, height_, q, id, part, stack, [&](int a, int b) {
+                return area[b] == area[a] && part[b] != -2;
+            });
+            parts.emplace_back(area[p], size);
+        }
+    }
+    bool separates = false;
+    for (int32_t a : touched) {
+        int large = 0;
+        for (const auto& [pa, size] : parts) large += pa == a && size >= rules_.gapMinArea;
+        separates = separates || large >= 2;
+    }
+    if (separates) {
+        for (int p : mask) {
+            line_[p] = 1;
+            area[p] = -1;
+        }
+        for (int p : centre) toDraw[p] = 1;
+        // Every part but the largest of its area becomes an area of its own.
+        std::vector<int32_t> newArea(parts.size(), -1);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t j = 0; j < parts.size(); ++j) {
+                if (j != i && parts[j].first == parts[i].first &&
+                    (parts[j].second > parts[i].second || (parts[j].second == parts[i].second && j < i))) {
+                    newArea[i] = nextArea++;
+                    break;
+                }
+            }
+        }
+        for (int p = 0; p < n; ++p) {
+            if (part[p] >= 0 && newArea[part[p]] >= 0) area[p] = newArea[part[p]];
+        }
+    }
+    // Clear the scratch labels.
+    for (int p = 0; p < n; ++p) {
+        if (part[p] != -1) part[p] = -1;
+    }
+    return separates;
+}
+
+int RegionExtractor::joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw) {
+    if (strokes_.empty() || strokeEnds_.empty()) return 0;
+    const std::vector<char> outer = outerAreas(area);
+    int32_t nextArea = 0;
+    for (int32_t a : area) nextArea = std::max(nextArea, a + 1);
+    std::vector<int32_t> part(area.size(), -1);  // scratch for tryJoin
+    int joined = 0;
+    for (const JoinCandidate& c : joinCandidates()) joined += tryJoin(c, outer, area, toDraw, nextArea, part) ? 1 : 0;
+    return joined;
+}
+
+void RegionExtractor::run() {
+    const int n = width_ * height_;
+    std::vector<int> stack;
+    std::vector<uint8_t> toDraw(n, 0);
+
+    // Closed areas of the outline, small gaps closed, wider openings between strokes joined;
+    // those touching the border are outer.
+    std::vector<int32_t>& area = area_;
+    {
+        std::vector<uint8_t> gapsOnly(n, 0);
+        closeGaps(area, gapsOnly);
+        stats_.endsJoined = joinStrokeEnds(area, toDraw);
+        if (stats_.endsJoined > 0) {
+            closeGaps(area, toDraw);
+        } else {
+            toDraw = std::move(gapsOnly);
+        }
+    }
+    const std::vector<char> outer = outerAreas(area);
 
     // Segments: one area, one paint.
     segment_.assign(n, -1);

@@ -10,6 +10,13 @@
 //      two grown areas of at least gapMinArea each meet in a gap, the tool draws a line there.
 //      Smaller pockets join the area they share the longest gap with. Areas touching the border
 //      are "outer".
+//      Then wider openings between two strokes: an open end of one stroke (one that touches no
+//      other stroke, of a stroke at least 2 × joinReach long: shorter ones are details) is joined to the nearest point of another stroke within joinReach, by a
+//      straight line that turns at most joinMaxTurn off the way the stroke runs at its end and
+//      crosses no other line, where that line cuts a closed area (not an outer one) into two
+//      parts of at least gapMinArea each (an ear and a face the art leaves open to each other).
+//      A join that would only cut off a small pocket, or that runs back to its own stroke, is
+//      not drawn. Shortest joins first; the gap rule then runs again with the joins as lines.
 //   2. A segment is a connected set of pixels in one closed area showing one paint (or no shape).
 //      Touching shapes of the same paint inside one area are one segment; different paints or
 //      different areas are different segments. All uncovered pixels of the outer areas together
@@ -44,10 +51,21 @@
 
 namespace assetgen::pictures {
 
+// An open end of one of the outline's strokes, in pixels: where it stops and the unit direction
+// out of the stroke there.
+struct StrokeEnd {
+    int stroke = 0;  // as in RegionSource::strokes
+    double x = 0, y = 0, dx = 0, dy = 0;
+};
+
 struct RegionSource {
     Grid<int32_t> shapes;                 // topmost colour shape per pixel, -1 where none
     std::vector<std::string> shapePaint;  // paint of each shape index
     Grid<uint8_t> lineAlpha;              // outline coverage per pixel, 0..255
+    // Optional (both empty: no stroke is joined): the stroke that draws each line pixel (-1 where
+    // none, the topmost where strokes overlap) and the strokes' open ends.
+    Grid<int32_t> strokes;
+    std::vector<StrokeEnd> strokeEnds;
 };
 
 struct RegionRules {
@@ -56,6 +74,8 @@ struct RegionRules {
     int minArea = 900;           // pixels; see step 3
     int maxRegions = 50;         // the background included
     double gapRadius = 20.0;     // pixels; see step 1
+    double joinReach = 97.5;     // pixels; see step 1 (6.5 of OpenMoji's 72 units at 1080 pixels)
+    double joinMaxTurn = 50.0;   // degrees between a stroke's end direction and its join; step 1
     int gapMinArea = 8000;       // pixels; see step 1
     double minContrast = 20.0;   // CIE76 colour difference; see step 4
     int colourMinArea = 6000;    // pixels; see step 4
@@ -74,6 +94,7 @@ struct RegionStats {
     int segments = 0;      // segments before any merge (background counted once)
     int slivers = 0;       // merged in step 3
     int gapsClosed = 0;    // pairs of areas kept apart by a drawn closing (step 1)
+    int endsJoined = 0;    // stroke ends joined to another stroke (step 1)
     int colourJoined = 0;  // segments joined across a colour edge (step 4)
     int colourDrawn = 0;   // pairs of segments kept apart by a line drawn on their edge (step 4)
     int cut = 0;           // parts cut off a region by the lines, made regions of their own (step 5)
@@ -112,6 +133,22 @@ private:
     void unite(int from, int into);
     void computeLabels();
     void closeGaps(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw);
+    // Marks the centre lines of the joins it accepts in `toDraw` and makes their pixels outline;
+    // returns how many.
+    int joinStrokeEnds(std::vector<int32_t>& area, std::vector<uint8_t>& toDraw);
+    struct JoinCandidate {
+        double length;  // pixels from the end to the target
+        int end;        // index into strokeEnds_
+        int target;     // the nearest pixel of the other stroke
+        int stroke;     // that stroke
+    };
+    // From each open end, the nearest pixel of every other stroke the rules allow; shortest first.
+    std::vector<JoinCandidate> joinCandidates() const;
+    // Draws the join when it parts an inner area into two large parts (those parts get area ids
+    // from nextArea on); true when it did. `part` is scratch, all -1, and left so.
+    bool tryJoin(const JoinCandidate& c, const std::vector<char>& outer, std::vector<int32_t>& area,
+                 std::vector<uint8_t>& toDraw, int32_t& nextArea, std::vector<int32_t>& part);
+    std::vector<char> outerAreas(const std::vector<int32_t>& area) const;
     // Chamfer distance (3 per pixel) from each pixel to the edge of its label; the largest per label.
     std::vector<int32_t> labelThickness();
     void mergeThinSegments();
@@ -132,6 +169,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> line_;        // 1 where the outline covers the pixel
+    std::vector<int32_t> strokes_;     // stroke per line pixel (-1 none); empty when not given
+    std::vector<StrokeEnd> strokeEnds_;
     std::vector<int32_t> segment_;     // segment per pixel; after run() every pixel has one
     std::vector<int32_t> paint_;       // paint id per pixel, -1 where no shape covers it
     std::vector<int32_t> area_;        // closed area per pixel (step 1), -1 under the outline
