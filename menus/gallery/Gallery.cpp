@@ -21,6 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "menus/shared/TexturePreload.h"
 
 using engine::Vec2;
 
@@ -172,6 +173,13 @@ void Gallery::releaseArt() {
 void Gallery::restoreArt() {
     if (!_artReleased) return;
     _artReleased = false;
+    // Every texture decodes side by side first: the previews' atlases (named as their sprite
+    // sheets), the pattern and the saved icons; the sprites then find them in the cache.
+    std::vector<std::string> textures = {"gallery_icons1.png", "gallery_icons2.png", "gallery_icons3.png",
+                                         "gallery_pattern.png"};
+    for (const auto& frame : _iconFrames)
+        textures.push_back(ImageFileManager::getIconImageNameForRead(frame->getParent()->getTag(), frame->getTag()));
+    preloadTextures(textures);
     ImageFileManager::loadGalleryIconsPreview();
     for (const auto& frame : _iconFrames) addSlotArt(frame.get(), frame->getParent()->getTag(), frame->getTag());
 }
@@ -293,6 +301,7 @@ void Gallery::onExit() {
     GameLayer::onExit();   // drops every listener of this layer, the touch listener with them
     _touchListener = nullptr;
     unscheduleUpdate();
+    releaseArt();
 }
 
 void Gallery::update(float dt) {

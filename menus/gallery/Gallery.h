@@ -8,10 +8,11 @@
 //
 // The scene is a process-wide singleton (getInstance), built once with every page and slot and
 // kept, so the strip stays where it was between visits. Each visit (onEnter) either refreshes the
-// one saved icon of the picture saved last, or pans to the current pack's page. While a picture is
-// open over it, the chooser lets its large textures go (the previews' atlases, the saved icons,
-// the background pattern) and puts them back on entering, before its first frame; the pages,
-// slots, frames and the strip's position stay.
+// one saved icon of the picture saved last, or pans to the current pack's page. Off the stage (a
+// picture open over it, or back at the main menu) the chooser lets its large textures go (the
+// previews' atlases, the saved icons, the background pattern; a picture's opening lets them go
+// before the page loads its own) and puts them back on entering, before its first frame; the
+// pages, slots, frames and the strip's position stay.
 //
 // Units: points of the menus' content scale factor; W and H are the visible width and height. The
 // container's x is the scroll position, within [getMinimumX(), getMaximumX()] after a release.
@@ -103,7 +104,7 @@ public:
     float getMaximumX() const { return _maximumX; }
     float getPageWidth() const;
     const StripDrag& getDrag() const { return _drag; }
-    // False while the previews and saved icons are let go (a picture is open over the chooser).
+    // False while the previews and saved icons are let go (off the stage).
     bool hasArt() const { return !_artReleased; }
 
 protected:

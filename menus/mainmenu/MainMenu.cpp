@@ -25,6 +25,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "menus/gallery/Gallery.h"
+#include "menus/shared/TexturePreload.h"
 #include "parents/ParentalGate.h"
 #include "parents/ParentsPage.h"
 #include "shelf/Shelf.h"
@@ -195,6 +196,14 @@ void MainMenu::releaseArt() {
 void MainMenu::restoreArt() {
     if (!_artReleased) return;
     _artReleased = false;
+    // The atlas pages decode side by side first; the skeletons then find them in the cache.
+    std::vector<std::string> textures = skeletonAtlasPages("main_menu/clouds.atlas");
+    for (int packId : _packIds) {
+        const std::string name = LevelManager::getPackNameByPackId(packId);
+        for (std::string& page : skeletonAtlasPages("main_menu/" + name + ".atlas")) textures.push_back(std::move(page));
+        textures.push_back(Locale::localizedPathForResource("t-" + name + ".png", ""));
+    }
+    preloadTextures(textures);
     addClouds();
     for (size_t i = 0; i < _packItems.size(); ++i) {
         addPackArt(i);
