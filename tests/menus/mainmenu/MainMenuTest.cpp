@@ -241,6 +241,7 @@ TEST_F(MainMenuTest, CoveredByTheChooserItHoldsNoSkeletonsAndComesBackWithThemOn
         return titleNode ? titleNode->getChildByTag(MainMenu::kTitleSpriteTag) : nullptr;
     };
     std::vector<int> opacities;
+    opacities.reserve(n);
     for (int i = 0; i < n; ++i) opacities.push_back(titleOf(i) ? titleOf(i)->getOpacity() : -1);
     ASSERT_EQ(opacities[1], 255);
     ASSERT_EQ(opacities[2], 0) << "a neighbour's title is faded out";

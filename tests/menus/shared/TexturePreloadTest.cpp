@@ -90,8 +90,8 @@ TEST_F(TexturePreloadTest, APreloadedPictureDrawsAsOneLoadedByTheCache) {
     const engine::Image screen = h.readScreen();
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const uint8_t* a = screen.getData() + 4 * (y * 64 + x);
-            const uint8_t* b = screen.getData() + 4 * (y * 64 + x + 32);
+            const uint8_t* a = screen.getData() + 4 * static_cast<size_t>(y * 64 + x);
+            const uint8_t* b = a + size_t{4 * 32};
             ASSERT_TRUE(std::equal(a, a + 4, b)) << x << "," << y;
         }
     }
