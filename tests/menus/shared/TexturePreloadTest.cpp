@@ -91,7 +91,7 @@ TEST_F(TexturePreloadTest, APreloadedPictureDrawsAsOneLoadedByTheCache) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const uint8_t* a = screen.getData() + 4 * static_cast<size_t>(y * 64 + x);
-            const uint8_t* b = a + size_t{4 * 32};
+            const uint8_t* b = a + 128;   // 32 pixels to the right
             ASSERT_TRUE(std::equal(a, a + 4, b)) << x << "," << y;
         }
     }
