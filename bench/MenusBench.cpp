@@ -5,6 +5,12 @@
 //                     (8:3) so that all five laid-out items are on it; on 16:9 three of them are.
 //   ChooserFlingFrame one frame of the picture chooser at 1920 × 1080 in the middle of a fling: the
 //                     strip moves every frame and the background tint runs.
+//   MainMenuReturnFrame the frame in which the main menu shows again when the chooser is popped
+//                     off it, at 1920 × 1080: the menu builds its skeletons and titles again (it
+//                     let them go while covered) and draws its first frame.
+//   ChooserReturnFrame the frame in which the chooser shows again when the scene over it (the
+//                     colouring page; here an empty scene) is popped, at 1920 × 1080: it builds
+//                     its previews, saved icons and pattern again and draws its first frame.
 // The menus use the launch's content scale factor (774 over the shorter side) and the built asset
 // tree. Each timed frame ends with glFinish.
 #include <benchmark/benchmark.h>
@@ -164,6 +170,60 @@ void ChooserFlingFrame(benchmark::State& state) {
     report(state, timeFrames(state), blend);
 }
 BENCHMARK(ChooserFlingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each iteration: `cover` pushes a scene over the running one and the frames run until it shows;
+// the timed frame is the one after the pop. The seconds of one such frame.
+template <typename Cover>
+double timeReturnFrames(benchmark::State& state, Cover cover) {
+    engine::Director* director = engine::Director::getInstance();
+    double seconds = 0;
+    for (auto _ : state) {
+        cover();
+        for (int i = 0; i < 60; ++i) director->mainLoop(kStep);
+        finish();
+        const auto start = Clock::now();
+        director->popScene();
+        director->mainLoop(kStep);
+        finish();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        for (int i = 0; i < 10; ++i) director->mainLoop(kStep);
+    }
+    return seconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+void MainMenuReturnFrame(benchmark::State& state) {
+    const Stage st = openStage(1920, 1080);
+    if (!ready(state, st)) return;
+    const double blend = fullScreenBlendSeconds(st);
+    engine::Scene* scene = MainMenu::createScene();
+    if (!scene || !Gallery::getInstance()) {
+        state.SkipWithError("the menus could not be built");
+        return;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 100; ++i) engine::Director::getInstance()->mainLoop(kStep);
+    const double frame = timeReturnFrames(state, [] { engine::Director::getInstance()->pushScene(Gallery::getInstance()); });
+    state.counters["frame_ms"] = frame * 1e3;
+    report(state, frame, blend);
+}
+BENCHMARK(MainMenuReturnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void ChooserReturnFrame(benchmark::State& state) {
+    const Stage st = openStage(1920, 1080);
+    if (!ready(state, st)) return;
+    const double blend = fullScreenBlendSeconds(st);
+    engine::Scene* scene = Gallery::getInstance();
+    if (!scene) {
+        state.SkipWithError("the chooser could not be built");
+        return;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 130; ++i) engine::Director::getInstance()->mainLoop(kStep);
+    const double frame = timeReturnFrames(state, [] { engine::Director::getInstance()->pushScene(engine::Scene::create()); });
+    state.counters["frame_ms"] = frame * 1e3;
+    report(state, frame, blend);
+}
+BENCHMARK(ChooserReturnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 

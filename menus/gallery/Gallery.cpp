@@ -21,6 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "menus/shared/TexturePreload.h"
 
 using engine::Vec2;
 
@@ -137,20 +138,50 @@ void Gallery::buildSlot(engine::Layer* page, int packId, int picture, float fw, 
     if (!frame) return;
     const Vec2 centre = getNodeBBPercentPosition(frame, 0.5f);
 
-    char previewName[48];
-    std::snprintf(previewName, sizeof previewName, "img-preview-%i-%i.png", packId + 1, picture + 1);
-    engine::Sprite* preview = createSprite(previewName, frame, 10, centre, kPreviewTag, "");
+    const std::string icon = ImageFileManager::getIconImageNameForRead(packId, picture);
+    if (engine::FileUtils::getInstance()->isFileExist(icon)) ImageFileManager::removeSpriteFromTextureCache(icon);
+    addSlotArt(frame, packId, picture);
+    const engine::Node* preview = frame->getChildByTag(kPreviewTag);
     const engine::Size card = preview ? preview->getContentSize()
                                       : engine::Size{fw * kCardShareOfFrame, fw * kCardShareOfFrame};
     createLayerColor(engine::Color4B::WHITE, card.width, card.height, frame, -1000, centre, {0.5f, 0.5f}, -1, "");
-
-    const std::string icon = ImageFileManager::getIconImageNameForRead(packId, picture);
-    if (engine::FileUtils::getInstance()->isFileExist(icon)) {
-        ImageFileManager::removeSpriteFromTextureCache(icon);
-        putSavedIcon(frame, icon);
-    }
     _iconFrames.emplace_back(frame);
     _slotMap[getMapId(packId, picture)] = frame;
+}
+
+void Gallery::addSlotArt(engine::Sprite* frame, int packId, int picture) {
+    char previewName[48];
+    std::snprintf(previewName, sizeof previewName, "img-preview-%i-%i.png", packId + 1, picture + 1);
+    createSprite(previewName, frame, 10, getNodeBBPercentPosition(frame, 0.5f), kPreviewTag, "");
+    const std::string icon = ImageFileManager::getIconImageNameForRead(packId, picture);
+    if (engine::FileUtils::getInstance()->isFileExist(icon)) putSavedIcon(frame, icon);
+}
+
+void Gallery::releaseArt() {
+    if (_artReleased) return;
+    _artReleased = true;
+    for (const auto& frame : _iconFrames) {
+        frame->removeChildByTag(kPreviewTag);
+        frame->removeChildByTag(kSavedIconTag);
+    }
+    _patternLayer->removeAllChildren();
+    // The previews' atlases are held by their sprite frames in the cache; both go now.
+    engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance().removeUnusedTextures();
+}
+
+void Gallery::restoreArt() {
+    if (!_artReleased) return;
+    _artReleased = false;
+    // Every texture decodes side by side first: the previews' atlases (named as their sprite
+    // sheets), the pattern and the saved icons; the sprites then find them in the cache.
+    std::vector<std::string> textures = {"gallery_icons1.png", "gallery_icons2.png", "gallery_icons3.png",
+                                         "gallery_pattern.png"};
+    for (const auto& frame : _iconFrames)
+        textures.push_back(ImageFileManager::getIconImageNameForRead(frame->getParent()->getTag(), frame->getTag()));
+    preloadTextures(textures);
+    ImageFileManager::loadGalleryIconsPreview();
+    for (const auto& frame : _iconFrames) addSlotArt(frame.get(), frame->getParent()->getTag(), frame->getTag());
 }
 
 void Gallery::putSavedIcon(engine::Sprite* frame, const std::string& file) {
@@ -252,6 +283,7 @@ void Gallery::onEnter() {
     GameLayer::onEnter();
     engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     engine::TextureCache::getInstance().removeUnusedTextures();
+    restoreArt();
     setControlsEnabled(true);
     if (LevelManager::lastSavedImageExist()) {
         const GameStruct saved = LevelManager::getLastSavedImage();
@@ -269,6 +301,7 @@ void Gallery::onExit() {
     GameLayer::onExit();   // drops every listener of this layer, the touch listener with them
     _touchListener = nullptr;
     unscheduleUpdate();
+    releaseArt();
 }
 
 void Gallery::update(float dt) {
@@ -392,10 +425,15 @@ bool Gallery::openSlot(engine::Sprite* slot) {
     const float menusFactor = engine::Director::getInstance()->getContentScaleFactor();
     ScreenManager::setDefaultScaleFactorValue(menusFactor);
     ScreenManager::setContentScaleFactor(1.0f);
+    // The chooser's own textures go before the page loads its own: no frame of the chooser is
+    // drawn before the page's, and both sets never stand in memory together.
+    releaseArt();
     engine::Scene* page = DrawScene::createScene();
     if (!page) {
         // Logged by the page. The chooser stays, at its own scale, and takes touches again.
         ScreenManager::setContentScaleFactor(menusFactor);
+        restoreArt();
+        rebuildPattern();
         setControlsEnabled(true);
         return false;
     }

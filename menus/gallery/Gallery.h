@@ -8,7 +8,11 @@
 //
 // The scene is a process-wide singleton (getInstance), built once with every page and slot and
 // kept, so the strip stays where it was between visits. Each visit (onEnter) either refreshes the
-// one saved icon of the picture saved last, or pans to the current pack's page.
+// one saved icon of the picture saved last, or pans to the current pack's page. Off the stage (a
+// picture open over it, or back at the main menu) the chooser lets its large textures go (the
+// previews' atlases, the saved icons, the background pattern; a picture's opening lets them go
+// before the page loads its own) and puts them back on entering, before its first frame; the
+// pages, slots, frames and the strip's position stay.
 //
 // Units: points of the menus' content scale factor; W and H are the visible width and height. The
 // container's x is the scroll position, within [getMinimumX(), getMaximumX()] after a release.
@@ -100,6 +104,8 @@ public:
     float getMaximumX() const { return _maximumX; }
     float getPageWidth() const;
     const StripDrag& getDrag() const { return _drag; }
+    // False while the previews and saved icons are let go (off the stage).
+    bool hasArt() const { return !_artReleased; }
 
 protected:
     Gallery() = default;
@@ -110,6 +116,10 @@ private:
     void buildSlot(engine::Layer* page, int packId, int picture, float fw, float fh);
     // The saved icon of a slot: the file's sprite at the frame's centre, as tall as the preview.
     void putSavedIcon(engine::Sprite* frame, const std::string& file);
+    // The preview of a slot's frame, and its saved icon when the picture has been saved.
+    void addSlotArt(engine::Sprite* frame, int packId, int picture);
+    void releaseArt();
+    void restoreArt();
     void refreshSavedIcon(int pack, int picture);
     void panToCurrentPack();
     void rebuildPattern();
@@ -127,6 +137,7 @@ private:
     float _maximumX = 0, _minimumX = 0;
     StripDrag _drag;
     double _clockSeconds = 0;   // the frame loop's time while on the stage
+    bool _artReleased = false;
 
     static Gallery* _galleryInstance;
 };

@@ -25,6 +25,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "menus/gallery/Gallery.h"
+#include "menus/shared/TexturePreload.h"
 #include "parents/ParentalGate.h"
 #include "parents/ParentsPage.h"
 #include "shelf/Shelf.h"
@@ -91,11 +92,8 @@ bool MainMenu::init() {
     SoundManager::playBackgroundMusic("bg_menu", 1.0f, true);
     createLayerColor(kSky, W, H, this, 0, {0, 0}, {0, 0}, -1, "");
 
-    if (engine::SkeletonAnimation* clouds = loadSkeleton("main_menu/clouds")) {
-        clouds->setPosition(getScreenMiddlePosition());
-        addChild(clouds, 0);
-        clouds->setAnimation(1, "idle", true);
-    }
+    _cloudsHolder = createNode(this, 0, {0, 0}, -1, "");
+    addClouds();
 
     _root = createNode(this, 0, getScreenMiddlePosition(), -1, "");
     _container = createNode(_root.get(), 0, {0, 0}, -1, "");
@@ -109,7 +107,9 @@ bool MainMenu::init() {
         createItem(_packIds[i]);
         page->addChild(_packItems.back().get());
         _packItems.back()->setName(kItemName);
+        addPackArt(i);
     }
+    _titleOpacities.assign(_packItems.size(), 255);
 
     setControlsEnabled(true);
     scheduleUpdate();
@@ -145,9 +145,17 @@ void MainMenu::createItem(int packId) {
     const float w = _itemWidth, H = getScreenHeight(1);
     engine::Layer* item = createLayer(w, H, nullptr, 0, {w / 2, H / 2}, {0.5f, 0.5f}, packId, kItemName);
     engine::Node* holder = createNode(item, kTitleHolderZ, {w / 2, H / 2}, kTitleHolderTag, "");
-    engine::Node* titleNode = createNode(holder, 0, {0, 0.35f * H}, kTitleNodeTag, "");
-    const std::string name = LevelManager::getPackNameByPackId(packId);
-    createSprite(Locale::localizedPathForResource("t-" + name + ".png", ""), titleNode, 0, {0, 0}, kTitleSpriteTag, "");
+    createNode(holder, 0, {0, 0.35f * H}, kTitleNodeTag, "");
+    _packItems.emplace_back(item);
+}
+
+void MainMenu::addPackArt(size_t index) {
+    engine::Layer* item = _packItems[index].get();
+    const float w = _itemWidth, H = getScreenHeight(1);
+    const std::string name = LevelManager::getPackNameByPackId(item->getTag());
+    engine::Node* holder = item->getChildByTag(kTitleHolderTag);
+    if (engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr)
+        createSprite(Locale::localizedPathForResource("t-" + name + ".png", ""), titleNode, 0, {0, 0}, kTitleSpriteTag, "");
 
     engine::SkeletonAnimation* skeleton = loadSkeleton("main_menu/" + name);
     if (skeleton) {
@@ -157,8 +165,54 @@ void MainMenu::createItem(int packId) {
         item->addChild(skeleton, 0);
         skeleton->setAnimation(0, "idle", true);
     }
-    _packItems.emplace_back(item);
-    _skeletons.emplace_back(skeleton);
+}
+
+void MainMenu::addClouds() {
+    if (engine::SkeletonAnimation* clouds = loadSkeleton("main_menu/clouds")) {
+        clouds->setPosition(getScreenMiddlePosition());
+        _cloudsHolder->addChild(clouds, 0);
+        clouds->setAnimation(1, "idle", true);
+    }
+}
+
+void MainMenu::releaseArt() {
+    if (_artReleased) return;
+    _artReleased = true;
+    _cloudsHolder->removeAllChildren();
+    for (size_t i = 0; i < _packItems.size(); ++i) {
+        engine::Layer* item = _packItems[i].get();
+        item->removeChildByTag(kSkeletonTag);
+        engine::Node* holder = item->getChildByTag(kTitleHolderTag);
+        engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr;
+        if (engine::Node* title = titleNode ? titleNode->getChildByTag(kTitleSpriteTag) : nullptr) {
+            _titleOpacities[i] = title->getOpacity();
+            title->removeFromParent();
+        }
+    }
+    // The atlas pages are the caches' now, and only theirs.
+    engine::TextureCache::getInstance().removeUnusedTextures();
+}
+
+void MainMenu::restoreArt() {
+    if (!_artReleased) return;
+    _artReleased = false;
+    // The atlas pages decode side by side first; the skeletons then find them in the cache.
+    std::vector<std::string> textures = skeletonAtlasPages("main_menu/clouds.atlas");
+    for (int packId : _packIds) {
+        const std::string name = LevelManager::getPackNameByPackId(packId);
+        for (std::string& page : skeletonAtlasPages("main_menu/" + name + ".atlas")) textures.push_back(std::move(page));
+        textures.push_back(Locale::localizedPathForResource("t-" + name + ".png", ""));
+    }
+    preloadTextures(textures);
+    addClouds();
+    for (size_t i = 0; i < _packItems.size(); ++i) {
+        addPackArt(i);
+        // The titles fade with their distance from the centre; the first frame shows them as they were.
+        engine::Node* holder = _packItems[i]->getChildByTag(kTitleHolderTag);
+        engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr;
+        if (engine::Node* title = titleNode ? titleNode->getChildByTag(kTitleSpriteTag) : nullptr)
+            title->setOpacity(_titleOpacities[i]);
+    }
 }
 
 // --- the carousel's arithmetic --------------------------------------------------------------------
@@ -402,6 +456,7 @@ void MainMenu::onEnter() {
     GameLayer::onEnter();
     engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     engine::TextureCache::getInstance().removeUnusedTextures();
+    restoreArt();
     transitionOut();
     RateUsDialogue::showIfNeeded(2, 30);
     showShelfBadge();
@@ -412,6 +467,7 @@ void MainMenu::onEnter() {
 void MainMenu::onExit() {
     GameLayer::onExit();   // drops every listener of this layer, the touch listener with them
     _touchListener = nullptr;
+    releaseArt();
 }
 
 int MainMenu::currentPageIndex() const {

@@ -8,7 +8,11 @@
 // prompt and shows the cross-promotion badge.
 //
 // One instance lives for the process (getInstance); the chooser and the parents' area are pushed
-// over its scene and popped back to it.
+// over its scene and popped back to it. The menu's large textures (the packs' and the clouds'
+// skeletons, the packs' titles) are held only while the menu is on the stage: it lets them go when
+// it leaves (covered or taken off) and builds them again on entering, before its first frame, with
+// the animations from their idle start. The carousel, the page and item nodes and everything
+// else stay, so the menu comes back as it was.
 //
 // Layout: W and H are the visible width and height in points; the pitch w = 0.8 H is the width of
 // a page. The container's x is the scroll position (any value: the pages wrap); page index k of
@@ -16,6 +20,7 @@
 // each side are placed, the rest hidden, and the visible items scaled, swung and their titles
 // faded by their distance from the centre (itemLook). Touch time is the frame loop's time.
 // Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "app/GameLayer.h"
@@ -113,6 +118,8 @@ public:
     engine::ui::Button* getForParentsButton() const { return _forParentsButton.get(); }
     engine::LayerColor* getWhiteOverlay() const { return _whiteOverlay.get(); }
     bool isPagesFollowScroll() const { return _pagesFollowScroll; }
+    // False while the menu is off the stage with its skeletons and titles let go.
+    bool hasArt() const { return !_artReleased; }
     // The page index whose item carries the current pack; the first page when the stored pack is
     // not among the packs (logged).
     int currentPageIndex() const;
@@ -123,6 +130,12 @@ protected:
 
 private:
     void createItem(int packId);
+    // The title and skeleton of pack item `index`, and the clouds; the art goes and comes back
+    // whole (releaseArt drops the textures nothing else holds from the caches).
+    void addPackArt(size_t index);
+    void addClouds();
+    void releaseArt();
+    void restoreArt();
     engine::Layer* itemOfPage(int index) const;
     engine::SkeletonAnimation* skeletonOf(const engine::Layer* item) const;
     void placeNeighbour(int index, float x, int zOrder, float itemStartX);
@@ -140,7 +153,9 @@ private:
     std::vector<int> _packIds;
     std::vector<engine::RefPtr<engine::Layer>> _pages;
     std::vector<engine::RefPtr<engine::Layer>> _packItems;
-    std::vector<engine::RefPtr<engine::SkeletonAnimation>> _skeletons;   // null where one could not load
+    engine::RefPtr<engine::Node> _cloudsHolder;   // keeps the clouds between the sky and the carousel
+    std::vector<uint8_t> _titleOpacities;         // by page, kept while the titles are let go
+    bool _artReleased = false;
     engine::RefPtr<engine::ui::Button> _forParentsButton;
     engine::RefPtr<engine::LayerColor> _whiteOverlay;
     StripDrag _drag;

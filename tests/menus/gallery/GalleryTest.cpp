@@ -1,5 +1,6 @@
 // The picture chooser: the gap and the strip's bounds, the slots, the pan and the saved icon on
-// entering, the fling's bounds, a drag that ends on a slot, and the background tint.
+// entering, the fling's bounds, a drag that ends on a slot, the background tint, and a picture's
+// trip, during which the chooser holds no previews.
 #include "menus/gallery/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "drawing/catalogue/LevelManager.h"
 #include "drawing/scene/DrawScene.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "tests/menus/MenuTestSupport.h"
@@ -212,6 +214,67 @@ TEST_F(GalleryTest, ATapOpensThePictureAtScaleOneAndSavingRefreshesOnlyThatIcon)
     EXPECT_FALSE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kPreviewTag)->isVisible());
 }
 
+TEST_F(GalleryTest, UnderAPictureItHoldsNoPreviewsAndComesBackWhereItWasWithEverySavedIcon) {
+    LevelManager::setCurrentPack(3);
+    Gallery* g = openChooser();
+    ASSERT_NE(g, nullptr);
+    engine::Scene* chooser = running();
+    auto& textures = engine::TextureCache::getInstance();
+    // An earlier drawing of the pack, saved on an earlier visit.
+    h.tap(worldCentre(g->getSlot(3, 1)));
+    h.step(2);
+    ASSERT_NE(runningLayer<DrawScene>(), nullptr);
+    runningLayer<DrawScene>()->saveButtonPressed();
+    h.advance(0.5f);
+    ASSERT_EQ(running(), chooser);
+    ASSERT_NE(g->getSlot(3, 1)->getChildByTag(Gallery::kSavedIconTag), nullptr);
+    const float scroll = g->getContainer()->getPositionX();
+    const int background = g->getBackground()->getTag();
+    const size_t tiles = g->getPatternLayer()->getChildren().size();
+    ASSERT_GT(tiles, 0u);
+
+    h.tap(worldCentre(g->getSlot(3, 5)));
+    h.step(2);
+    auto* page = runningLayer<DrawScene>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(g->hasArt());
+    for (int pack : LevelManager::getInstance()->_packsOrder) {
+        for (int p = 0; p < Gallery::kSlotsPerPage; ++p) {
+            EXPECT_EQ(g->getSlot(pack, p)->getChildByTag(Gallery::kPreviewTag), nullptr) << pack << " " << p;
+            EXPECT_EQ(g->getSlot(pack, p)->getChildByTag(Gallery::kSavedIconTag), nullptr) << pack << " " << p;
+        }
+    }
+    EXPECT_TRUE(g->getPatternLayer()->getChildren().empty());
+    for (const char* atlas : {"gallery_icons1.png", "gallery_icons2.png", "gallery_icons3.png", "gallery_pattern.png"})
+        EXPECT_EQ(textures.getTextureForKey(atlas), nullptr) << atlas << " left the cache";
+
+    page->saveButtonPressed();
+    h.step();
+    ASSERT_EQ(running(), chooser);
+    EXPECT_TRUE(g->hasArt());
+    EXPECT_NEAR(g->getContainer()->getPositionX(), scroll, 1e-3) << "no pan after a save";
+    EXPECT_EQ(g->getBackground()->getTag(), background);
+    EXPECT_EQ(g->getPatternLayer()->getChildren().size(), tiles);
+    for (int pack : LevelManager::getInstance()->_packsOrder) {
+        for (int p = 0; p < Gallery::kSlotsPerPage; ++p) {
+            const bool saved = pack == 3 && (p == 1 || p == 5);
+            const engine::Sprite* slot = g->getSlot(pack, p);
+            const auto* preview = dynamic_cast<const engine::Sprite*>(slot->getChildByTag(Gallery::kPreviewTag));
+            ASSERT_NE(preview, nullptr) << pack << " " << p;
+            EXPECT_NE(preview->getTexture(), nullptr);
+            EXPECT_EQ(preview->isVisible(), !saved) << pack << " " << p;
+            EXPECT_EQ(slot->getChildByTag(Gallery::kSavedIconTag) != nullptr, saved) << pack << " " << p;
+        }
+    }
+    EXPECT_NE(textures.getTextureForKey("gallery_icons1.png"), nullptr);
+    // And it takes taps again: the strip is where it was, so the same slot opens the same picture.
+    h.advance(0.5f);
+    h.tap(worldCentre(g->getSlot(3, 5)));
+    h.step(2);
+    EXPECT_NE(runningLayer<DrawScene>(), nullptr);
+    EXPECT_EQ(LevelManager::getCurrentLevel(), 5);
+}
+
 TEST_F(GalleryTest, APictureThatCannotBeOpenedLeavesTheChooserAsItWas) {
     LevelManager::setCurrentPack(0);
     Gallery* g = openChooser();
@@ -222,6 +285,9 @@ TEST_F(GalleryTest, APictureThatCannotBeOpenedLeavesTheChooserAsItWas) {
     EXPECT_FALSE(g->openSlot(slot));
     h.step(2);
     EXPECT_EQ(running(), chooser);
+    EXPECT_TRUE(g->hasArt());
+    EXPECT_NE(g->getSlot(0, 4)->getChildByTag(Gallery::kPreviewTag), nullptr);
+    EXPECT_FALSE(g->getPatternLayer()->getChildren().empty());
     EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), menusFactor);
     EXPECT_TRUE(g->isControlsEnabled());
     slot->setTag(3);

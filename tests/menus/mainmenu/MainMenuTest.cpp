@@ -1,6 +1,7 @@
 // The main menu: the carousel's arithmetic (wrapping, item looks, snapping, settle sounds) and the
 // screen itself: appearing, wrapping past the last pack, taps at the centre and at a side edge,
-// drags and flings with their sounds, the for-parents button, the rate-us prompt.
+// drags and flings with their sounds, the for-parents button, the rate-us prompt, and a trip to
+// the chooser and back, during which the menu holds no skeletons.
 #include "menus/mainmenu/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "app/rateus/RateUsDialogue.h"
 #include "drawing/catalogue/LevelManager.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "parents/ParentalGate.h"
 #include "parents/ParentsPage.h"
@@ -218,6 +221,75 @@ TEST_F(MainMenuTest, ATapAtASideEdgeOnlyCentresThePackAndASecondTapOpensIt) {
     h.advance(MainMenu::kAppearSeconds + 0.1f);
     EXPECT_TRUE(menu->isControlsEnabled());
     EXPECT_EQ(centrePage(menu), menu->getPages()[1].get());
+}
+
+TEST_F(MainMenuTest, CoveredByTheChooserItHoldsNoSkeletonsAndComesBackWithThemOnTheSamePack) {
+    LevelManager::setCurrentPack(0);
+    MainMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    const int n = static_cast<int>(menu->getPages().size());
+    // A node of someone else's in the menu's layer (the shelf puts its badge there).
+    auto* badge = engine::Node::create();
+    menu->addChild(badge, 50);
+    h.tap(pointOnPack(menu, 1));   // the right neighbour comes to the centre
+    h.advance(2.5f);
+    ASSERT_EQ(centrePage(menu), menu->getPages()[1].get());
+    const float scroll = menu->getContainer()->getPositionX();
+    auto titleOf = [&](int i) -> engine::Node* {
+        engine::Node* holder = menu->getPackItems()[i]->getChildByTag(MainMenu::kTitleHolderTag);
+        engine::Node* titleNode = holder ? holder->getChildByTag(MainMenu::kTitleNodeTag) : nullptr;
+        return titleNode ? titleNode->getChildByTag(MainMenu::kTitleSpriteTag) : nullptr;
+    };
+    std::vector<int> opacities;
+    opacities.reserve(n);
+    for (int i = 0; i < n; ++i) opacities.push_back(titleOf(i) ? titleOf(i)->getOpacity() : -1);
+    ASSERT_EQ(opacities[1], 255);
+    ASSERT_EQ(opacities[2], 0) << "a neighbour's title is faded out";
+    auto& textures = engine::TextureCache::getInstance();
+    ASSERT_NE(textures.getTextureForKey("main_menu/dinosaurs.png"), nullptr);
+
+    h.tap(pointOnPack(menu, 1));
+    h.advance(MainMenu::kOpenDelay + 1.0f);
+    ASSERT_EQ(running(), Gallery::getInstance());
+    EXPECT_FALSE(menu->hasArt());
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(menu->getPackItems()[i]->getChildByTag(MainMenu::kSkeletonTag), nullptr) << i;
+        EXPECT_EQ(titleOf(i), nullptr) << i;
+    }
+    EXPECT_EQ(textures.getTextureForKey("main_menu/dinosaurs.png"), nullptr) << "the atlas page left the cache";
+    EXPECT_EQ(textures.getTextureForKey("main_menu/clouds.png"), nullptr);
+
+    // Back: the first frame already has every skeleton and title, the titles as they were.
+    engine::Director::getInstance()->popScene();
+    h.step();
+    ASSERT_EQ(runningLayer<MainMenu>(), menu);
+    EXPECT_TRUE(menu->hasArt());
+    for (int i = 0; i < n; ++i) {
+        auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(
+            menu->getPackItems()[i]->getChildByTag(MainMenu::kSkeletonTag));
+        ASSERT_NE(skeleton, nullptr) << i;
+        EXPECT_EQ(skeleton->getParent(), menu->getPackItems()[i].get());
+        ASSERT_NE(titleOf(i), nullptr) << i;
+        EXPECT_EQ(titleOf(i)->getOpacity(), opacities[i]) << i;
+    }
+    EXPECT_EQ(badge->getParent(), menu);
+    h.advance(MainMenu::kAppearSeconds + 0.1f);
+    EXPECT_TRUE(menu->isControlsEnabled());
+    EXPECT_EQ(centrePage(menu), menu->getPages()[1].get());
+    EXPECT_NEAR(menu->getContainer()->getPositionX(), scroll, 0.5f);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(titleOf(i)->getOpacity(), opacities[i]) << i;
+    // The centre's skeleton is posed, plays its idle and takes the tap that opens the pack again.
+    auto* centre = dynamic_cast<engine::SkeletonAnimation*>(
+        menu->getPackItems()[1]->getChildByTag(MainMenu::kSkeletonTag));
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(centre->getCurrent(0), nullptr);
+    EXPECT_EQ(centre->getCurrent(0)->getAnimationName(), "idle");
+    EXPECT_GT(centre->getBoundingBox().size.width, 0.3f * menu->getItemWidth());
+    EXPECT_EQ(menu->getTouchedClicked(pointOnPack(menu, 1)), menu->getPackItems()[1].get());
+    EXPECT_NE(textures.getTextureForKey("main_menu/dinosaurs.png"), nullptr);
+    h.tap(pointOnPack(menu, 1));
+    h.advance(MainMenu::kOpenDelay + 1.0f);
+    EXPECT_EQ(running(), Gallery::getInstance());
 }
 
 TEST_F(MainMenuTest, DragsSettleWithTheirSoundsAndATapBesideThePacksOnlySettles) {
