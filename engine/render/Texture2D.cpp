@@ -79,10 +79,26 @@ bool Texture2D::updateWithImage(const Image& image) {
               image.getHeight(), _pixelsWide, _pixelsHigh);
         return false;
     }
-    if (image.hasPremultipliedAlpha()) return upload(_pixelsWide, _pixelsHigh, image.getData());
+    if (image.hasPremultipliedAlpha()) return replace(image.getData());
     Image copy = image;
     copy.premultiplyAlpha();
-    return upload(_pixelsWide, _pixelsHigh, copy.getData());
+    return replace(copy.getData());
+}
+
+bool Texture2D::replace(const uint8_t* pixels) {
+    // Into the storage the texture has: re-specifying it would make the driver hold a second copy
+    // of the pixels until the old one is released.
+    while (glGetError() != GL_NO_ERROR) {}
+    glBindTexture(GL_TEXTURE_2D, getName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logAt(LogLevel::Error, "Texture2D: update of %dx%d failed (GL error 0x%x)", _pixelsWide, _pixelsHigh, error);
+        return false;
+    }
+    Director::requestRedraw();   // sprites showing this texture change
+    return true;
 }
 
 void Texture2D::bindWithFilter(TextureFilter filter) {

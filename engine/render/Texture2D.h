@@ -44,13 +44,17 @@ public:
     // For the renderer: binds the texture to unit 0 and sets its GL filter to `filter` if needed.
     void bindWithFilter(TextureFilter filter);
 
-    // Replaces the pixels (same size; straight images are premultiplied). False when sizes differ.
+    // Replaces the pixels in the texture's own storage (same size; straight images are
+    // premultiplied on a copy, so pass a premultiplied one to avoid it). False when sizes differ.
+    // A render target's texture takes the image's top row as its row 0, i.e. the bottom of what
+    // the target shows: flip the image first to put a picture into a target upright.
     bool updateWithImage(const Image& image);
 
 private:
     Texture2D() = default;
     static RefPtr<Texture2D> allocate(int pixelsWide, int pixelsHigh, const uint8_t* premultipliedPixels);
     bool upload(int pixelsWide, int pixelsHigh, const uint8_t* premultipliedPixels);
+    bool replace(const uint8_t* premultipliedPixels);   // glTexSubImage2D of the whole texture
 
     GLTexture _texture;
     int _pixelsWide = 0, _pixelsHigh = 0;
