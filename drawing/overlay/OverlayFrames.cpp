@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "drawing/colors/ColorManager.h"
 #include "drawing/overlay/OverlayLayout.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -168,22 +171,78 @@ std::string toolPartFrame(int tool, ToolPart part, bool icon) {
            kPartNames[static_cast<int>(part)] + ".png";
 }
 
-bool loadAtlases() {
+namespace {
+
+bool loadAtlas(const char* plist) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    bool all = true;
-    for (const char* plist : kAtlases) {
-        if (cache.isSpriteFramesWithFileLoaded(plist)) continue;
-        if (!cache.addSpriteFramesWithFile(plist)) {
-            engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
-            all = false;
-        }
+    if (cache.isSpriteFramesWithFileLoaded(plist)) return true;
+    // An atlas that could not be read is not tried again for each of its frames (logged once).
+    static std::set<std::string> failed;
+    const std::string path = std::string(plist) + " at " + engine::FileUtils::getInstance()->fullPathForFilename(plist);
+    if (failed.count(path)) return false;
+    if (cache.addSpriteFramesWithFile(plist)) return true;
+    failed.insert(path);
+    engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
+    return false;
+}
+
+// The texture of an atlas: its image beside it, of the same name (as the asset tool writes it).
+engine::Texture2D* atlasTexture(const char* plist) {
+    std::string image = plist;
+    image.replace(image.size() - std::string(".plist").size(), std::string::npos, ".png");
+    return engine::TextureCache::getInstance().getTextureForKey(image);
+}
+
+void dropAtlas(const char* plist) {
+    engine::Texture2D* texture = atlasTexture(plist);
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
+    if (texture) engine::TextureCache::getInstance().removeTexture(texture);
+}
+
+void collectTextures(const engine::Node* node, std::vector<const engine::Texture2D*>& used) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        if (sprite->getTexture()) used.push_back(sprite->getTexture());
+    for (const engine::Node* child : node->getChildren()) collectTextures(child, used);
+}
+
+}  // namespace
+
+bool loadAtlases() { return loadAtlas(kOverlayAtlas); }
+
+const char* onDemandAtlasOf(const std::string& name) {
+    if (startsWith(name, "patterns/")) return kAtlases[1];
+    if (startsWith(name, "tool_pattern/") || startsWith(name, "tools/pattern/")) return kAtlases[2];
+    if (startsWith(name, "shines/")) return kAtlases[3];
+    if (startsWith(name, "tool_shine/") || startsWith(name, "tools/shine/")) return kAtlases[4];
+    return nullptr;
+}
+
+bool isAtlasLoaded(const char* plist) { return engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(plist); }
+
+void releaseUnusedAtlases(const engine::Node* anyNode) {
+    if (!anyNode) return;
+    const engine::Node* root = anyNode;
+    while (root->getParent()) root = root->getParent();
+    std::vector<const engine::Texture2D*> used;
+    collectTextures(root, used);
+    for (const char* plist : kOnDemandAtlases) {
+        if (!isAtlasLoaded(plist)) continue;
+        const engine::Texture2D* texture = atlasTexture(plist);
+        if (texture && std::find(used.begin(), used.end(), texture) != used.end()) continue;
+        dropAtlas(plist);
     }
-    return all;
+}
+
+void releaseOnDemandAtlases() {
+    for (const char* plist : kOnDemandAtlases)
+        if (isAtlasLoaded(plist)) dropAtlas(plist);
 }
 
 engine::SpriteFrame* frame(const std::string& name) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
     if (engine::SpriteFrame* f = cache.getSpriteFrameByName(name)) return f;
+    if (const char* atlas = onDemandAtlasOf(name); atlas && !isAtlasLoaded(atlas) && loadAtlas(atlas))
+        if (engine::SpriteFrame* f = cache.getSpriteFrameByName(name)) return f;
     StandIn look;
     if (!standInFor(name, look)) {
         engine::logAt(engine::LogLevel::Warning, "ToolsLayer: unknown frame %s", name.c_str());

@@ -3,7 +3,9 @@
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeGeometry.h"
 #include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/OverlayFrames.h"
 #include "drawing/views/SpriteSwapper.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 
 PaletteView* PaletteView::create() {
@@ -37,7 +39,7 @@ PaletteView* PaletteView::createPaletteView(engine::Node* button) {
     button->addChild(view, 0);
     view->setPosition(placeholder->getPosition());
 
-    view->_swapper = SpriteSwapper::createSwapper(ColorManager::getButtonPatternName(0, ColorManager::kPatternTool));
+    view->_swapper = SpriteSwapper::create();   // its image comes when a pattern or shine tool is chosen
     if (view->_swapper) {
         view->addChild(view->_swapper.get());
         // The swatch is what shows first; the image would only peek out around its edge.
@@ -55,6 +57,12 @@ PaletteView* PaletteView::createPaletteView(engine::Node* button) {
     return view;
 }
 
+void PaletteView::dropImage() {
+    if (!_swapper || !_swapper->getSprite()) return;
+    _swapper->clear();
+    overlay_frames::releaseUnusedAtlases(this);
+}
+
 void PaletteView::setColor(int position, int tool, bool animated) {
     const bool image = tool == ColorManager::kShineTool || tool == ColorManager::kPatternTool;
     engine::Node* target = image ? static_cast<engine::Node*>(_swapper.get()) : _colorNode.get();
@@ -62,7 +70,10 @@ void PaletteView::setColor(int position, int tool, bool animated) {
         if (_shown) {
             _shown->stopAllActions();
             _shown->setLocalZOrder(kHiddenDepth);
-            _shown->runAction(aaaSequence({aaaFadeOut(kCrossFadeSeconds, -1), aaaHide(-1)}, -1));
+            std::vector<engine::FiniteTimeAction*> out{aaaFadeOut(kCrossFadeSeconds, -1), aaaHide(-1)};
+            // A pattern or shine image that faded out lets go of its atlas.
+            if (_shown.get() == _swapper.get()) out.push_back(engine::CallFunc::create([this] { dropImage(); }));
+            _shown->runAction(aaaSequence(out, -1));
         }
         target->setLocalZOrder(kShownDepth);
         target->stopAllActions();
@@ -73,7 +84,8 @@ void PaletteView::setColor(int position, int tool, bool animated) {
     }
     if (position != _position || tool != _tool) {
         if (image) {
-            if (_swapper) _swapper->setSprite(ColorManager::getButtonPatternName(position, tool), animated);
+            // A swapper without an image fades in as a whole: its first image comes at once.
+            if (_swapper) _swapper->setSprite(ColorManager::getButtonPatternName(position, tool), animated && _swapper->getSprite());
         } else {
             auto paint = [animated](engine::Node* node, const engine::Color3B& colour) {
                 if (!node) return;

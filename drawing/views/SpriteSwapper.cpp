@@ -47,6 +47,11 @@ void SpriteSwapper::setSprite(const std::string& frameName, bool animated) {
     setCascadeOpacityEnabled(true);
 }
 
+void SpriteSwapper::clear() {
+    removeAllChildren();
+    _sprite = nullptr;
+}
+
 bool SpriteSwapper::isTouched(const engine::Vec2& worldPoint) const {
     return _sprite && isShownNodeBBContainPoint(_sprite.get(), worldPoint);
 }
