@@ -180,7 +180,10 @@ bool loadAtlas(const char* plist) {
     static std::set<std::string> failed;
     const std::string path = std::string(plist) + " at " + engine::FileUtils::getInstance()->fullPathForFilename(plist);
     if (failed.count(path)) return false;
-    if (cache.addSpriteFramesWithFile(plist)) return true;
+    if (cache.addSpriteFramesWithFile(plist)) {
+        engine::logAt(engine::LogLevel::Debug, "ToolsLayer: atlas %s loaded", plist);
+        return true;
+    }
     failed.insert(path);
     engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
     return false;
@@ -197,6 +200,7 @@ void dropAtlas(const char* plist) {
     engine::Texture2D* texture = atlasTexture(plist);
     engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
     if (texture) engine::TextureCache::getInstance().removeTexture(texture);
+    engine::logAt(engine::LogLevel::Debug, "ToolsLayer: atlas %s dropped", plist);
 }
 
 void collectTextures(const engine::Node* node, std::vector<const engine::Texture2D*>& used) {
@@ -219,6 +223,39 @@ const char* onDemandAtlasOf(const std::string& name) {
 
 bool isAtlasLoaded(const char* plist) { return engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(plist); }
 
+namespace {
+std::set<std::string>& heldAtlases() {
+    static std::set<std::string> held;
+    return held;
+}
+}  // namespace
+
+void holdAtlas(const char* plist, bool held) {
+    if (held) {
+        heldAtlases().insert(plist);
+    } else {
+        heldAtlases().erase(plist);
+    }
+}
+
+engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name) {
+    engine::SpriteFrame* f = frame(name);
+    const char* atlas = onDemandAtlasOf(name);
+    engine::Texture2D* texture = f ? f->getTexture() : nullptr;
+    if (!f || !atlas || !texture || texture != atlasTexture(atlas)) return f;
+    const engine::Rect& rect = f->getRectInPixels();
+    const int w = static_cast<int>(f->isRotated() ? rect.size.height : rect.size.width);
+    const int h = static_cast<int>(f->isRotated() ? rect.size.width : rect.size.height);
+    const int x = static_cast<int>(rect.origin.x), y = static_cast<int>(rect.origin.y);
+    // The border stops at the atlas's edge, where both textures clamp to the same texels.
+    const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+    const int x1 = std::min(texture->getPixelsWide(), x + w + 1), y1 = std::min(texture->getPixelsHigh(), y + h + 1);
+    engine::RefPtr<engine::Texture2D> copy = engine::Texture2D::createCopyOf(*texture, x0, y0, x1 - x0, y1 - y0);
+    if (!copy) return f;   // logged; the atlas's frame still shows the same
+    return engine::SpriteFrame::createWithTexture(copy.get(), engine::Rect(float(x - x0), float(y - y0), rect.size.width, rect.size.height),
+                                                  f->isRotated(), f->getOffsetInPixels(), f->getOriginalSizeInPixels());
+}
+
 void releaseUnusedAtlases(const engine::Node* anyNode) {
     if (!anyNode) return;
     const engine::Node* root = anyNode;
@@ -226,7 +263,7 @@ void releaseUnusedAtlases(const engine::Node* anyNode) {
     std::vector<const engine::Texture2D*> used;
     collectTextures(root, used);
     for (const char* plist : kOnDemandAtlases) {
-        if (!isAtlasLoaded(plist)) continue;
+        if (!isAtlasLoaded(plist) || heldAtlases().count(plist)) continue;
         const engine::Texture2D* texture = atlasTexture(plist);
         if (texture && std::find(used.begin(), used.end(), texture) != used.end()) continue;
         dropAtlas(plist);

@@ -11,6 +11,9 @@
 // Main thread only; the stand-ins' textures live in the texture cache.
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/scene/SpriteFrame.h"
+
 namespace engine {
 class Node;
 class Sprite;
@@ -69,6 +72,15 @@ bool isAtlasLoaded(const char* plist);
 void releaseUnusedAtlases(const engine::Node* anyNode);
 // Drops every on-demand atlas from the caches (the overlay leaves).
 void releaseOnDemandAtlases();
+// While held, an atlas is not dropped by releaseUnusedAtlases (it is still loaded only when asked
+// for): the palette popup holds the pattern or shine tools' atlas, from which each colour chosen
+// there takes two images, so that choosing does not read the atlas again each time.
+void holdAtlas(const char* plist, bool held);
+// A frame showing the same pixels as frame(name) on a small texture of its own, so that a frame
+// that stays on screen does not keep its atlas loaded: the frame's rectangle of the atlas and a
+// one-pixel border (what linear sampling at its edge reads) copied in the GL. Frames that are not
+// from an on-demand atlas (the overlay's own, stand-ins) are returned as they are. Null as frame().
+engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name);
 
 // The frame of that name from the cache (its on-demand atlas loaded first when it is not), or its
 // stand-in (logged once per name). Null only for a name that is not one of the overlay's and not

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kToolCount = 7;
+constexpr const char* kPatternToolsAtlas = overlay_frames::kAtlases[2];
+constexpr const char* kShineToolsAtlas = overlay_frames::kAtlases[4];
 
 void playEffect(const char* name) { SoundManager::playEffect(name, 1.0f, false); }
 
@@ -34,7 +36,10 @@ ToolsLayer::ToolsLayer()
 
 // The page leaves: nothing needs the pattern and shine atlases any more (the sprites that still
 // hold one, dying with the overlay, keep its texture until they go).
-ToolsLayer::~ToolsLayer() { overlay_frames::releaseOnDemandAtlases(); }
+ToolsLayer::~ToolsLayer() {
+    for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    overlay_frames::releaseOnDemandAtlases();
+}
 
 ToolsLayer* ToolsLayer::create() {
     auto* layer = new ToolsLayer();
@@ -271,14 +276,12 @@ void ToolsLayer::makeImageSwatches(int tool) {
 }
 
 void ToolsLayer::popupClosed(engine::Node* popup) {
-    if (popup == _toolsPopup.get()) {
-        for (int tool : {ColorManager::kShineTool, ColorManager::kPatternTool})
-            if (ToolsView* view = getPopupToolView(tool)) view->dropImage();
-    } else if (popup == _palettePopup.get()) {
+    if (popup == _palettePopup.get()) {
         for (auto* list : {&_patternSwatches, &_shineSwatches}) {
             for (const auto& image : *list) image->removeFromParent();
             list->clear();
         }
+        for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
     }
     overlay_frames::releaseUnusedAtlases(this);
 }
@@ -481,6 +484,7 @@ void ToolsLayer::selectTool(int tool, bool sound) {
                                                    : &_colorSwatches;
     if (sound) playEffect(kClickColorSound);
     if (_paletteView) _paletteView->setColor(currentPosition(), tool, true);
+    overlay_frames::releaseUnusedAtlases(this);   // the new icon and button images have frames of their own
 }
 
 void ToolsLayer::selectColor(int position) {
@@ -532,7 +536,10 @@ void ToolsLayer::setToolsPopupVisible(bool visible, bool animated) {
     _toolsPopup->setLocalZOrder(visible ? kShownPopupDepth : kHiddenPopupDepth);
     if (visible)
         for (int tool : {ColorManager::kShineTool, ColorManager::kPatternTool})
-            if (ToolsView* view = getPopupToolView(tool)) view->showImage();
+            if (ToolsView* view = getPopupToolView(tool)) {
+                view->showImage();   // once: its own small frame stays
+                overlay_frames::releaseUnusedAtlases(this);
+            }
     setPopupVisible(_toolsPopup.get(), visible, animated);
     if (visible) setPalettePopupVisible(false, animated);
 }
@@ -543,8 +550,11 @@ void ToolsLayer::setPalettePopupVisible(bool visible, bool animated) {
     setPopupVisible(_palettePopup.get(), visible, animated);
     if (!visible) return;
     setToolsPopupVisible(false, animated);
-    if (_currentTool == ColorManager::kPatternTool || _currentTool == ColorManager::kShineTool)
+    if (_currentTool == ColorManager::kPatternTool || _currentTool == ColorManager::kShineTool) {
         makeImageSwatches(_currentTool);
+        // A colour chosen here takes the tool's new icon and popup image from this atlas.
+        overlay_frames::holdAtlas(_currentTool == ColorManager::kPatternTool ? kPatternToolsAtlas : kShineToolsAtlas, true);
+    }
     for (const auto* list : {&_colorSwatches, &_patternSwatches, &_shineSwatches})
         for (const auto& swatch : *list) swatch->setVisible(list == _swatches);
     moveColorPicker(currentPosition(), animated);

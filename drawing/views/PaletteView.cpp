@@ -5,7 +5,6 @@
 #include "drawing/colors/ColorManager.h"
 #include "drawing/overlay/OverlayFrames.h"
 #include "drawing/views/SpriteSwapper.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 
 PaletteView* PaletteView::create() {
@@ -57,12 +56,6 @@ PaletteView* PaletteView::createPaletteView(engine::Node* button) {
     return view;
 }
 
-void PaletteView::dropImage() {
-    if (!_swapper || !_swapper->getSprite()) return;
-    _swapper->clear();
-    overlay_frames::releaseUnusedAtlases(this);
-}
-
 void PaletteView::setColor(int position, int tool, bool animated) {
     const bool image = tool == ColorManager::kShineTool || tool == ColorManager::kPatternTool;
     engine::Node* target = image ? static_cast<engine::Node*>(_swapper.get()) : _colorNode.get();
@@ -70,10 +63,7 @@ void PaletteView::setColor(int position, int tool, bool animated) {
         if (_shown) {
             _shown->stopAllActions();
             _shown->setLocalZOrder(kHiddenDepth);
-            std::vector<engine::FiniteTimeAction*> out{aaaFadeOut(kCrossFadeSeconds, -1), aaaHide(-1)};
-            // A pattern or shine image that faded out lets go of its atlas.
-            if (_shown.get() == _swapper.get()) out.push_back(engine::CallFunc::create([this] { dropImage(); }));
-            _shown->runAction(aaaSequence(out, -1));
+            _shown->runAction(aaaSequence({aaaFadeOut(kCrossFadeSeconds, -1), aaaHide(-1)}, -1));
         }
         target->setLocalZOrder(kShownDepth);
         target->stopAllActions();
@@ -85,7 +75,9 @@ void PaletteView::setColor(int position, int tool, bool animated) {
     if (position != _position || tool != _tool) {
         if (image) {
             // A swapper without an image fades in as a whole: its first image comes at once.
-            if (_swapper) _swapper->setSprite(ColorManager::getButtonPatternName(position, tool), animated && _swapper->getSprite());
+            if (_swapper)
+                _swapper->setSprite(overlay_frames::ownFrame(ColorManager::getButtonPatternName(position, tool)).get(),
+                                    animated && _swapper->getSprite());
         } else {
             auto paint = [animated](engine::Node* node, const engine::Color3B& colour) {
                 if (!node) return;

@@ -21,6 +21,7 @@ public:
     bool init() override;
 
     void setSprite(const std::string& frameName, bool animated);
+    void setSprite(engine::SpriteFrame* frame, bool animated);   // a null frame shows an empty sprite
     // Removes every image (the swapper then shows nothing and holds no texture).
     void clear();
     // The shown sprite's bounding box contains the world point (false without a sprite, or while

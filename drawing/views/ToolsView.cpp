@@ -8,7 +8,6 @@
 #include "drawing/overlay/OverlayFrames.h"
 #include "drawing/views/HitTest.h"
 #include "drawing/views/SpriteSwapper.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 
 ToolsView* ToolsView::create() {
@@ -72,7 +71,7 @@ void ToolsView::setColor(int position, bool animated) {
     _position = position;
     if (hasImage()) {
         _imagePosition = position;
-        if (_swapper && _imageShown) _swapper->setSprite(imageName(position), animated);
+        if (_swapper && _imageShown) _swapper->setSprite(overlay_frames::ownFrame(imageName(position)).get(), animated);
         return;
     }
     auto paint = [animated](engine::Node* part, const engine::Color3B& colour) {
@@ -96,14 +95,7 @@ bool ToolsView::isTouched(const engine::Vec2& worldPoint) const {
 void ToolsView::showImage() {
     if (!hasImage() || !_swapper || _imageShown) return;
     _imageShown = true;
-    _swapper->setSprite(imageName(_imagePosition), false);
-}
-
-void ToolsView::dropImage() {
-    if (!hasImage() || !_swapper || !_imageShown) return;
-    _imageShown = false;
-    _swapper->clear();
-    overlay_frames::releaseUnusedAtlases(this);
+    _swapper->setSprite(overlay_frames::ownFrame(imageName(_imagePosition)).get(), false);
 }
 
 void ToolsView::showIcon(bool animated) {
@@ -124,11 +116,10 @@ void ToolsView::hideIcon(bool animated) {
     stopAllActions();
     if (animated) {
         runAction(aaaSequence({aaaSpawn({aaaRotateBy(Ease::SineOut, kIconSeconds, kIconTurn, -1), aaaFadeOut(kIconSeconds, -1)}, -1),
-                               aaaHide(-1), engine::CallFunc::create([this] { dropImage(); })},
+                               aaaHide(-1)},
                               -1));
     } else {
         setVisible(false);
-        dropImage();
     }
 }
 

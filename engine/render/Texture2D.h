@@ -28,6 +28,10 @@ public:
     static RefPtr<Texture2D> createWithImage(const Image& image);
     // An RGBA8 texture whose contents are undefined until drawn (render targets clear theirs).
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
+    // A texture of its own holding a copy of `source`'s pixels x..x+w, y..y+h (texture pixels, row
+    // 0 the image's top row), copied in the GL (no readback). Null (logged) for a rectangle outside
+    // the source or when the GL cannot copy. Lets a few frames of a large atlas outlive it.
+    static RefPtr<Texture2D> createCopyOf(const Texture2D& source, int x, int y, int w, int h);
     // The GL's largest texture side in pixels (GL_MAX_TEXTURE_SIZE; 2048, the GLES 2 minimum,
     // when the query fails). Needs a current context.
     static int getMaxSize();

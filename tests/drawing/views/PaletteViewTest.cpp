@@ -88,14 +88,12 @@ TEST_F(PaletteViewTest, BackToAColourCrossFadesThenTints) {
     ASSERT_FALSE(swatchNode->isVisible());
 
     view->setColor(3, 0, true);
-    EXPECT_NE(view->getSwapper()->getSprite(), nullptr) << "it shows while it fades out";
     EXPECT_TRUE(swatchNode->isVisible());
     EXPECT_EQ(swatchNode->getOpacity(), 0);
     EXPECT_EQ(view->getShown(), swatchNode);
     advance(0.1f + kStep);
     EXPECT_EQ(swatchNode->getOpacity(), 255);
     EXPECT_FALSE(view->getSwapper()->isVisible());
-    EXPECT_EQ(view->getSwapper()->getSprite(), nullptr) << "the faded-out image lets go of its atlas";
     EXPECT_NE(swatchNode->getColor(), ColorManager::getColor(3));   // still tinting
     advance(0.1f);
     EXPECT_EQ(swatchNode->getColor(), ColorManager::getColor(3));
