@@ -535,11 +535,13 @@ void ToolsLayer::setToolsPopupVisible(bool visible, bool animated) {
     if (!_toolsPopup) return;
     _toolsPopup->setLocalZOrder(visible ? kShownPopupDepth : kHiddenPopupDepth);
     if (visible)
-        for (int tool : {ColorManager::kShineTool, ColorManager::kPatternTool})
-            if (ToolsView* view = getPopupToolView(tool)) {
-                view->showImage();   // once: its own small frame stays
-                overlay_frames::releaseUnusedAtlases(this);
-            }
+        for (int tool : {ColorManager::kShineTool, ColorManager::kPatternTool}) {
+            // Once per page: each image gets a small frame of its own that stays. The icon (still
+            // hidden) takes its image from the same read of the atlas, ready for the tool's choice.
+            for (ToolsView* view : {getPopupToolView(tool), getIconToolView(tool)})
+                if (view) view->showImage();
+            overlay_frames::releaseUnusedAtlases(this);
+        }
     setPopupVisible(_toolsPopup.get(), visible, animated);
     if (visible) setPalettePopupVisible(false, animated);
 }
