@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "drawing/colors/ColorManager.h"
 #include "drawing/overlay/OverlayLayout.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -168,22 +171,115 @@ std::string toolPartFrame(int tool, ToolPart part, bool icon) {
            kPartNames[static_cast<int>(part)] + ".png";
 }
 
-bool loadAtlases() {
+namespace {
+
+bool loadAtlas(const char* plist) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    bool all = true;
-    for (const char* plist : kAtlases) {
-        if (cache.isSpriteFramesWithFileLoaded(plist)) continue;
-        if (!cache.addSpriteFramesWithFile(plist)) {
-            engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
-            all = false;
-        }
+    if (cache.isSpriteFramesWithFileLoaded(plist)) return true;
+    // An atlas that could not be read is not tried again for each of its frames (logged once).
+    static std::set<std::string> failed;
+    const std::string path = std::string(plist) + " at " + engine::FileUtils::getInstance()->fullPathForFilename(plist);
+    if (failed.count(path)) return false;
+    if (cache.addSpriteFramesWithFile(plist)) {
+        engine::logAt(engine::LogLevel::Debug, "ToolsLayer: atlas %s loaded", plist);
+        return true;
     }
-    return all;
+    failed.insert(path);
+    engine::logAt(engine::LogLevel::Warning, "ToolsLayer: cannot load the atlas %s; plain stand-ins fill in", plist);
+    return false;
+}
+
+// The texture of an atlas: its image beside it, of the same name (as the asset tool writes it).
+engine::Texture2D* atlasTexture(const char* plist) {
+    std::string image = plist;
+    image.replace(image.size() - std::string(".plist").size(), std::string::npos, ".png");
+    return engine::TextureCache::getInstance().getTextureForKey(image);
+}
+
+void dropAtlas(const char* plist) {
+    engine::Texture2D* texture = atlasTexture(plist);
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
+    if (texture) engine::TextureCache::getInstance().removeTexture(texture);
+    engine::logAt(engine::LogLevel::Debug, "ToolsLayer: atlas %s dropped", plist);
+}
+
+void collectTextures(const engine::Node* node, std::vector<const engine::Texture2D*>& used) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        if (sprite->getTexture()) used.push_back(sprite->getTexture());
+    for (const engine::Node* child : node->getChildren()) collectTextures(child, used);
+}
+
+}  // namespace
+
+bool loadAtlases() { return loadAtlas(kOverlayAtlas); }
+
+const char* onDemandAtlasOf(const std::string& name) {
+    if (startsWith(name, "patterns/")) return kAtlases[1];
+    if (startsWith(name, "tool_pattern/") || startsWith(name, "tools/pattern/")) return kAtlases[2];
+    if (startsWith(name, "shines/")) return kAtlases[3];
+    if (startsWith(name, "tool_shine/") || startsWith(name, "tools/shine/")) return kAtlases[4];
+    return nullptr;
+}
+
+bool isAtlasLoaded(const char* plist) { return engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(plist); }
+
+namespace {
+std::set<std::string>& heldAtlases() {
+    static std::set<std::string> held;
+    return held;
+}
+}  // namespace
+
+void holdAtlas(const char* plist, bool held) {
+    if (held) {
+        heldAtlases().insert(plist);
+    } else {
+        heldAtlases().erase(plist);
+    }
+}
+
+engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name) {
+    engine::SpriteFrame* f = frame(name);
+    const char* atlas = onDemandAtlasOf(name);
+    engine::Texture2D* texture = f ? f->getTexture() : nullptr;
+    if (!f || !atlas || !texture || texture != atlasTexture(atlas)) return f;
+    const engine::Rect& rect = f->getRectInPixels();
+    const int w = static_cast<int>(f->isRotated() ? rect.size.height : rect.size.width);
+    const int h = static_cast<int>(f->isRotated() ? rect.size.width : rect.size.height);
+    const int x = static_cast<int>(rect.origin.x), y = static_cast<int>(rect.origin.y);
+    // The border stops at the atlas's edge, where both textures clamp to the same texels.
+    const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+    const int x1 = std::min(texture->getPixelsWide(), x + w + 1), y1 = std::min(texture->getPixelsHigh(), y + h + 1);
+    engine::RefPtr<engine::Texture2D> copy = engine::Texture2D::createCopyOf(*texture, x0, y0, x1 - x0, y1 - y0);
+    if (!copy) return f;   // logged; the atlas's frame still shows the same
+    return engine::SpriteFrame::createWithTexture(copy.get(), engine::Rect(float(x - x0), float(y - y0), rect.size.width, rect.size.height),
+                                                  f->isRotated(), f->getOffsetInPixels(), f->getOriginalSizeInPixels());
+}
+
+void releaseUnusedAtlases(const engine::Node* anyNode) {
+    if (!anyNode) return;
+    const engine::Node* root = anyNode;
+    while (root->getParent()) root = root->getParent();
+    std::vector<const engine::Texture2D*> used;
+    collectTextures(root, used);
+    for (const char* plist : kOnDemandAtlases) {
+        if (!isAtlasLoaded(plist) || heldAtlases().count(plist)) continue;
+        const engine::Texture2D* texture = atlasTexture(plist);
+        if (texture && std::find(used.begin(), used.end(), texture) != used.end()) continue;
+        dropAtlas(plist);
+    }
+}
+
+void releaseOnDemandAtlases() {
+    for (const char* plist : kOnDemandAtlases)
+        if (isAtlasLoaded(plist)) dropAtlas(plist);
 }
 
 engine::SpriteFrame* frame(const std::string& name) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
     if (engine::SpriteFrame* f = cache.getSpriteFrameByName(name)) return f;
+    if (const char* atlas = onDemandAtlasOf(name); atlas && !isAtlasLoaded(atlas) && loadAtlas(atlas))
+        if (engine::SpriteFrame* f = cache.getSpriteFrameByName(name)) return f;
     StandIn look;
     if (!standInFor(name, look)) {
         engine::logAt(engine::LogLevel::Warning, "ToolsLayer: unknown frame %s", name.c_str());

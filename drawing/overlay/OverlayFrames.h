@@ -11,18 +11,27 @@
 // Main thread only; the stand-ins' textures live in the texture cache.
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/scene/SpriteFrame.h"
+
 namespace engine {
+class Node;
 class Sprite;
 class SpriteFrame;
 }  // namespace engine
 
 namespace overlay_frames {
 
-// The atlases (property lists with their textures), in load order.
+// The atlases (property lists with their textures). The first holds the overlay's own art and is
+// loaded with the overlay; the pattern and shine atlases (two 2048² and two 1024×2048 textures,
+// 50 MB in the GL) are loaded when one of their frames is asked for and dropped by
+// releaseUnusedAtlases once nothing shows them.
 inline constexpr const char* kAtlases[] = {
     "drawing/tools-layer.plist",  "drawing/patterns-ui.plist",   "drawing/patterns-tools.plist",
     "drawing/shines-ui.plist",    "drawing/shines-tools.plist",
 };
+inline constexpr const char* kOverlayAtlas = kAtlases[0];
+inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3], kAtlases[4]};
 
 inline constexpr const char* kPanel = "panel/panel.png";
 inline constexpr const char* kToolsLook = "buttons big/button_tools.png";
@@ -52,12 +61,30 @@ std::string smallButtonFrame(int index, bool pressed);   // "buttons small/btn_o
 enum class ToolPart { Base, Color, Outline, Gloss };
 std::string toolPartFrame(int tool, ToolPart part, bool icon);   // "tool parts/popup/marker_color.png"
 
-// Adds the atlases that are not in the cache yet; logs the ones that cannot be read. False when
-// any is missing (the stand-ins then fill in).
+// Adds the overlay's own atlas when it is not in the cache yet; logs it when it cannot be read.
+// False when it is missing (the stand-ins then fill in).
 bool loadAtlases();
+// The on-demand atlas that holds a frame of that name ("patterns/...": patterns-ui, ...), or null.
+const char* onDemandAtlasOf(const std::string& frameName);
+bool isAtlasLoaded(const char* plist);
+// Drops each loaded on-demand atlas (its frames and its texture) that no sprite of the scene tree
+// holding `anyNode` uses. A sprite elsewhere that still holds the texture keeps it alive on its own.
+void releaseUnusedAtlases(const engine::Node* anyNode);
+// Drops every on-demand atlas from the caches (the overlay leaves).
+void releaseOnDemandAtlases();
+// While held, an atlas is not dropped by releaseUnusedAtlases (it is still loaded only when asked
+// for): the palette popup holds the pattern or shine tools' atlas, from which each colour chosen
+// there takes two images, so that choosing does not read the atlas again each time.
+void holdAtlas(const char* plist, bool held);
+// A frame showing the same pixels as frame(name) on a small texture of its own, so that a frame
+// that stays on screen does not keep its atlas loaded: the frame's rectangle of the atlas and a
+// one-pixel border (what linear sampling at its edge reads) copied in the GL. Frames that are not
+// from an on-demand atlas (the overlay's own, stand-ins) are returned as they are. Null as frame().
+engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name);
 
-// The frame of that name from the cache, or its stand-in (logged once per name). Null only for a
-// name that is not one of the overlay's and not in the cache.
+// The frame of that name from the cache (its on-demand atlas loaded first when it is not), or its
+// stand-in (logged once per name). Null only for a name that is not one of the overlay's and not
+// in the cache.
 engine::SpriteFrame* frame(const std::string& name);
 // A sprite of frame(name); an empty sprite (logged) when there is none.
 engine::Sprite* createSprite(const std::string& name);

@@ -12,6 +12,7 @@
 #include "drawing/views/HitTest.h"
 #include "drawing/views/PaletteView.h"
 #include "drawing/views/ToolsView.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kToolCount = 7;
+constexpr const char* kPatternToolsAtlas = overlay_frames::kAtlases[2];
+constexpr const char* kShineToolsAtlas = overlay_frames::kAtlases[4];
 
 void playEffect(const char* name) { SoundManager::playEffect(name, 1.0f, false); }
 
@@ -31,7 +34,12 @@ ToolsLayer::ToolsLayer()
     _swatches = &_colorSwatches;
 }
 
-ToolsLayer::~ToolsLayer() = default;
+// The page leaves: nothing needs the pattern and shine atlases any more (the sprites that still
+// hold one, dying with the overlay, keep its texture until they go).
+ToolsLayer::~ToolsLayer() {
+    for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    overlay_frames::releaseOnDemandAtlases();
+}
 
 ToolsLayer* ToolsLayer::create() {
     auto* layer = new ToolsLayer();
@@ -248,16 +256,34 @@ void ToolsLayer::initPalettePopup() {
         }
         swatch->setColor(ColorManager::getColor(i));
         _colorSwatches.push_back(swatch);
-        for (int tool : {ColorManager::kPatternTool, ColorManager::kShineTool}) {
-            engine::Sprite* image = overlay_frames::createSprite(ColorManager::getPalettePatternName(i, tool));
-            image->setPosition(swatch->getPosition());
-            _palettePopup->addChild(image, 0, i);
-            (tool == ColorManager::kPatternTool ? _patternSwatches : _shineSwatches).push_back(image);
-        }
     }
     _colorPicker = _palettePopup->getChildByTag(kColorPickerTag);
     if (_colorPicker) _colorPicker->setLocalZOrder(kRaisedPickerDepth);
     _swatches = &_colorSwatches;
+}
+
+void ToolsLayer::makeImageSwatches(int tool) {
+    auto& list = tool == ColorManager::kPatternTool ? _patternSwatches : _shineSwatches;
+    if (!list.empty()) return;
+    for (const auto& swatch : _colorSwatches) {
+        const int i = swatch->getTag();
+        engine::Sprite* image = overlay_frames::createSprite(ColorManager::getPalettePatternName(i, tool));
+        image->setPosition(swatch->getPosition());
+        image->setVisible(false);
+        _palettePopup->addChild(image, 0, i);
+        list.push_back(image);
+    }
+}
+
+void ToolsLayer::popupClosed(engine::Node* popup) {
+    if (popup == _palettePopup.get()) {
+        for (auto* list : {&_patternSwatches, &_shineSwatches}) {
+            for (const auto& image : *list) image->removeFromParent();
+            list->clear();
+        }
+        for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    }
+    overlay_frames::releaseUnusedAtlases(this);
 }
 
 void ToolsLayer::changePaletteButtonView() {
@@ -458,6 +484,7 @@ void ToolsLayer::selectTool(int tool, bool sound) {
                                                    : &_colorSwatches;
     if (sound) playEffect(kClickColorSound);
     if (_paletteView) _paletteView->setColor(currentPosition(), tool, true);
+    overlay_frames::releaseUnusedAtlases(this);   // the new icon and button images have frames of their own
 }
 
 void ToolsLayer::selectColor(int position) {
@@ -487,6 +514,7 @@ void ToolsLayer::setPopupVisible(engine::Node* popup, bool visible, bool animate
         popup->setVisible(visible);
         popup->setScale(visible ? 1.0f : 0.0f);
         popup->setName(name);
+        if (!visible) popupClosed(popup);
         return;
     }
     if (popup->getName() == name) return;
@@ -496,13 +524,24 @@ void ToolsLayer::setPopupVisible(engine::Node* popup, bool visible, bool animate
         popup->setVisible(true);
         popup->runAction(aaaScaleTo(Ease::BackOut, kPopupSeconds, 1.0f, -1));
     } else {
-        popup->runAction(aaaSequence({aaaScaleTo(Ease::BackIn, kPopupSeconds, 0.0f, -1), aaaHide(-1)}, -1));
+        // Once hidden, what only the popup showed lets go of its atlases.
+        popup->runAction(aaaSequence({aaaScaleTo(Ease::BackIn, kPopupSeconds, 0.0f, -1), aaaHide(-1),
+                                      engine::CallFunc::create([this, popup] { popupClosed(popup); })},
+                                     -1));
     }
 }
 
 void ToolsLayer::setToolsPopupVisible(bool visible, bool animated) {
     if (!_toolsPopup) return;
     _toolsPopup->setLocalZOrder(visible ? kShownPopupDepth : kHiddenPopupDepth);
+    if (visible)
+        for (int tool : {ColorManager::kShineTool, ColorManager::kPatternTool}) {
+            // Once per page: each image gets a small frame of its own that stays. The icon (still
+            // hidden) takes its image from the same read of the atlas, ready for the tool's choice.
+            for (ToolsView* view : {getPopupToolView(tool), getIconToolView(tool)})
+                if (view) view->showImage();
+            overlay_frames::releaseUnusedAtlases(this);
+        }
     setPopupVisible(_toolsPopup.get(), visible, animated);
     if (visible) setPalettePopupVisible(false, animated);
 }
@@ -513,6 +552,11 @@ void ToolsLayer::setPalettePopupVisible(bool visible, bool animated) {
     setPopupVisible(_palettePopup.get(), visible, animated);
     if (!visible) return;
     setToolsPopupVisible(false, animated);
+    if (_currentTool == ColorManager::kPatternTool || _currentTool == ColorManager::kShineTool) {
+        makeImageSwatches(_currentTool);
+        // A colour chosen here takes the tool's new icon and popup image from this atlas.
+        overlay_frames::holdAtlas(_currentTool == ColorManager::kPatternTool ? kPatternToolsAtlas : kShineToolsAtlas, true);
+    }
     for (const auto* list : {&_colorSwatches, &_patternSwatches, &_shineSwatches})
         for (const auto& swatch : *list) swatch->setVisible(list == _swatches);
     moveColorPicker(currentPosition(), animated);

@@ -96,7 +96,8 @@ public:
     ToolsView* getIconToolView(int tool) const;
     PaletteView* getPaletteView() const { return _paletteView.get(); }
     engine::Node* getColorPicker() const { return _colorPicker.get(); }
-    // The swatches in use (colours, or the pattern or shine images for tools 6 and 5), by position.
+    // The swatches in use (colours, or the pattern or shine images for tools 6 and 5), by position;
+    // the pattern and shine images exist only while the palette popup is open for their tool.
     const std::vector<engine::RefPtr<engine::Node>>& getSwatches() const { return *_swatches; }
     const engine::Vec2& getShelfShownPosition() const { return _shelfShownPosition; }
     const engine::Vec2& getShelfHiddenPosition() const { return _shelfHiddenPosition; }
@@ -139,6 +140,11 @@ private:
     void initPaletteView();
     void initBigButtons();
     void initPalettePopup();
+    // The pattern or shine images of the palette popup's swatches: made when the popup opens for
+    // that tool, dropped with the popup's other images once it is hidden (popupClosed), so their
+    // atlases are loaded only while they may show.
+    void makeImageSwatches(int tool);
+    void popupClosed(engine::Node* popup);
     void changePaletteButtonView();
     void deleteButtonTapped();
     bool isBigButtonPressed(const engine::Node* button) const;

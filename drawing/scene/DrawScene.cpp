@@ -20,7 +20,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -262,16 +261,28 @@ void DrawScene::initCanvases() {
                                                                         LevelManager::getCurrentLevel());
     ImageFileManager::removeSpriteFromTextureCache(path);
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;   // nothing saved yet: transparent
-    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(path, savedDrawingBudget(*_mainCanvas));
-    engine::Sprite* saved = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
-    if (!saved) return;   // unreadable or too large: logged by the image loader; the page starts empty
-    _mainCanvas->begin();
-    drawScreenImageOntoPicture(saved, saved->getContentSize());
-    _mainCanvas->end();
-    renderDraw();
+    // Decoded once and put into the main canvas at once: the drawing gets no texture of its own,
+    // and its decoded pixels are freed before the page goes on.
+    engine::Image saved;
+    if (!saved.initWithImageFile(path, savedDrawingBudget(*_mainCanvas))) return;   // logged; the page starts empty
+    saved.premultiplyAlpha();   // what a canvas holds
+    engine::Texture2D* canvas = _mainCanvas->getTexture();
+    if (canvas && saved.getWidth() == canvas->getPixelsWide() && saved.getHeight() == canvas->getPixelsHigh()) {
+        // Drawn on this screen: pixel for pixel, the same as drawing it onto the cleared canvas.
+        saved.flipVertically();   // canvas rows run bottom-up
+        if (!canvas->updateWithImage(saved)) return;
+    } else {
+        engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::createWithImage(saved);
+        saved = engine::Image();
+        engine::Sprite* sprite = texture ? engine::Sprite::createWithTexture(texture.get()) : nullptr;
+        if (!sprite) return;
+        _mainCanvas->begin();
+        drawScreenImageOntoPicture(sprite, sprite->getContentSize());
+        _mainCanvas->end();
+        renderDraw();
+        sprite->setTexture(nullptr);   // the sprite lives until the frame ends; its texture need not
+    }
     growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
-    // The file stays on disk; its texture is not needed in the cache any more.
-    ImageFileManager::removeSpriteFromTextureCache(path);
 }
 
 engine::Size DrawScene::getPictureSize() const {

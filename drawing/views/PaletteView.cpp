@@ -3,6 +3,7 @@
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeGeometry.h"
 #include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/OverlayFrames.h"
 #include "drawing/views/SpriteSwapper.h"
 #include "engine/base/Log.h"
 
@@ -37,7 +38,7 @@ PaletteView* PaletteView::createPaletteView(engine::Node* button) {
     button->addChild(view, 0);
     view->setPosition(placeholder->getPosition());
 
-    view->_swapper = SpriteSwapper::createSwapper(ColorManager::getButtonPatternName(0, ColorManager::kPatternTool));
+    view->_swapper = SpriteSwapper::create();   // its image comes when a pattern or shine tool is chosen
     if (view->_swapper) {
         view->addChild(view->_swapper.get());
         // The swatch is what shows first; the image would only peek out around its edge.
@@ -73,7 +74,10 @@ void PaletteView::setColor(int position, int tool, bool animated) {
     }
     if (position != _position || tool != _tool) {
         if (image) {
-            if (_swapper) _swapper->setSprite(ColorManager::getButtonPatternName(position, tool), animated);
+            // A swapper without an image fades in as a whole: its first image comes at once.
+            if (_swapper)
+                _swapper->setSprite(overlay_frames::ownFrame(ColorManager::getButtonPatternName(position, tool)).get(),
+                                    animated && _swapper->getSprite());
         } else {
             auto paint = [animated](engine::Node* node, const engine::Color3B& colour) {
                 if (!node) return;

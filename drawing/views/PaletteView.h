@@ -6,6 +6,8 @@
 // (tagged 1) was. Colour tools show the swatch tinted in the palette colour with its rim in the
 // outline colour; tools 5 and 6 show the image. Switching between the two cross-fades in 0.1 s;
 // a new colour tints in 0.2 s (action tag 111) when animated. Cascading opacity is on.
+// The image is made when a pattern or shine tool is first chosen, on a small frame of its own
+// (overlay_frames::ownFrame), so the atlas it comes from need not stay.
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 

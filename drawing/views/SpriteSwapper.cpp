@@ -28,7 +28,11 @@ bool SpriteSwapper::init() {
 }
 
 void SpriteSwapper::setSprite(const std::string& frameName, bool animated) {
-    engine::Sprite* sprite = overlay_frames::createSprite(frameName);
+    setSprite(overlay_frames::frame(frameName), animated);
+}
+
+void SpriteSwapper::setSprite(engine::SpriteFrame* frame, bool animated) {
+    engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
     if (animated) {
         if (_sprite) {
             _sprite->stopAllActions();
@@ -45,6 +49,11 @@ void SpriteSwapper::setSprite(const std::string& frameName, bool animated) {
         _sprite = sprite;
     }
     setCascadeOpacityEnabled(true);
+}
+
+void SpriteSwapper::clear() {
+    removeAllChildren();
+    _sprite = nullptr;
 }
 
 bool SpriteSwapper::isTouched(const engine::Vec2& worldPoint) const {

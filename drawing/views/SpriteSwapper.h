@@ -6,6 +6,7 @@
 // fades the old sprite out over 0.3 s (it then removes itself) while the new one fades in over
 // 0.3 s; an unanimated one replaces every child at once. Cascading opacity is on, so fading the
 // swapper fades its images. Frames come from the overlay's frames (a missing one gets a stand-in).
+// A swapper made with create() shows nothing until its first setSprite.
 #include <string>
 
 #include "engine/base/Math.h"
@@ -20,6 +21,9 @@ public:
     bool init() override;
 
     void setSprite(const std::string& frameName, bool animated);
+    void setSprite(engine::SpriteFrame* frame, bool animated);   // a null frame shows an empty sprite
+    // Removes every image (the swapper then shows nothing and holds no texture).
+    void clear();
     // The shown sprite's bounding box contains the world point (false without a sprite, or while
     // the swapper is scaled to nothing).
     bool isTouched(const engine::Vec2& worldPoint) const;

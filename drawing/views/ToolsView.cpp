@@ -5,6 +5,7 @@
 #include "app/actions/ActionHelpers.h"
 #include "app/layout/NodeGeometry.h"
 #include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/OverlayFrames.h"
 #include "drawing/views/HitTest.h"
 #include "drawing/views/SpriteSwapper.h"
 #include "engine/base/Log.h"
@@ -44,9 +45,7 @@ ToolsView* ToolsView::createToolsView(engine::Node* placeholder, bool isPopupVie
     view->_tool = placeholder->getTag();
     if (view->hasImage()) {
         engine::Node* r = view->getChildByTag(0);
-        const int tool = view->_tool;
-        view->_swapper = SpriteSwapper::createSwapper(isPopupView ? ColorManager::getToolPatternName(0, tool)
-                                                                  : ColorManager::getIconPatternName(0, tool));
+        view->_swapper = SpriteSwapper::create();   // empty until showImage
         if (view->_swapper) {
             view->addChild(view->_swapper.get());
             if (r) view->_swapper->setPosition(r->getPosition());
@@ -71,7 +70,8 @@ void ToolsView::setColor(int position, bool animated) {
     if (position == _position) return;
     _position = position;
     if (hasImage()) {
-        if (_swapper) _swapper->setSprite(imageName(position), animated);
+        _imagePosition = position;
+        if (_swapper && _imageShown) _swapper->setSprite(overlay_frames::ownFrame(imageName(position)).get(), animated);
         return;
     }
     auto paint = [animated](engine::Node* part, const engine::Color3B& colour) {
@@ -92,8 +92,15 @@ bool ToolsView::isTouched(const engine::Vec2& worldPoint) const {
     return _colorPart && isShownNodeBBContainPoint(_colorPart.get(), worldPoint);
 }
 
+void ToolsView::showImage() {
+    if (!hasImage() || !_swapper || _imageShown) return;
+    _imageShown = true;
+    _swapper->setSprite(overlay_frames::ownFrame(imageName(_imagePosition)).get(), false);
+}
+
 void ToolsView::showIcon(bool animated) {
     stopAllActions();
+    showImage();
     setVisible(true);
     if (animated) {
         setOpacity(0);

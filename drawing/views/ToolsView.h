@@ -5,7 +5,9 @@
 // Tools 0..4 are layers that the designer tree placed in the tool's placeholder: the part tagged 0
 // takes the palette colour, the part tagged 1 the outline colour, other parts stay as drawn.
 // Tools 5 (shine) and 6 (pattern) show a complete image of the chosen shine or pattern in a
-// SpriteSwapper. Cascading opacity is on, so the icon motions fade every part.
+// SpriteSwapper, made when it first may show (showImage; the icons' in showIcon) on a small frame
+// of its own (overlay_frames::ownFrame): the images come from atlases of 8–17 MB that are loaded
+// only to take them. Cascading opacity is on, so the icon motions fade every part.
 #include <string>
 
 #include "engine/base/Math.h"
@@ -30,6 +32,10 @@ public:
 
     void showIcon(bool animated);       // fades in while turning from -30° to 0° (0.3 s)
     void hideIcon(bool animated);       // turns by +30° while fading out (0.3 s), then hides
+    // Tools 5 and 6: puts the image of the palette position in, from then on following setColor.
+    // A no-op for the other tools and once it is in.
+    void showImage();
+    bool isImageShown() const { return _imageShown; }
     void selectTool(bool animated);     // to scale 1.05 (0.15 s, back out)
     void deselectTool(bool animated);   // to scale 0.9 (0.15 s, back in)
 
@@ -57,5 +63,7 @@ private:
     engine::RefPtr<SpriteSwapper> _swapper;
     int _tool = 0;
     bool _isPopupView = false;
+    bool _imageShown = false;
+    int _imagePosition = 0;   // whose image showImage puts in (a fresh view's is position 0's)
     int _position = 9;   // not a starting position of any tool, so the first setColor applies
 };

@@ -24,6 +24,37 @@ RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh) {
     return allocate(pixelsWide, pixelsHigh, nullptr);
 }
 
+RefPtr<Texture2D> Texture2D::createCopyOf(const Texture2D& source, int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > source._pixelsWide || y + h > source._pixelsHigh) {
+        logAt(LogLevel::Error, "Texture2D: cannot copy %dx%d at %d,%d of a %dx%d texture", w, h, x, y,
+              source._pixelsWide, source._pixelsHigh);
+        return nullptr;
+    }
+    RefPtr<Texture2D> copy = createEmpty(w, h);
+    GLFramebuffer framebuffer = GLFramebuffer::generate();
+    if (!copy || !framebuffer) return nullptr;
+    // The source as a framebuffer to read from: its row y is the framebuffer's row y, so the copy
+    // keeps the rows in the same order.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.getName(), 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        while (glGetError() != GL_NO_ERROR) {}
+        glBindTexture(GL_TEXTURE_2D, copy->getName());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!ok) {
+        logAt(LogLevel::Error, "Texture2D: the GL cannot copy from a %dx%d texture", source._pixelsWide, source._pixelsHigh);
+        return nullptr;
+    }
+    copy->_filter = source._filter;
+    return copy;
+}
+
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
     if (image.isEmpty()) {
         logAt(LogLevel::Error, "Texture2D: empty image");
@@ -79,10 +110,26 @@ bool Texture2D::updateWithImage(const Image& image) {
               image.getHeight(), _pixelsWide, _pixelsHigh);
         return false;
     }
-    if (image.hasPremultipliedAlpha()) return upload(_pixelsWide, _pixelsHigh, image.getData());
+    if (image.hasPremultipliedAlpha()) return replace(image.getData());
     Image copy = image;
     copy.premultiplyAlpha();
-    return upload(_pixelsWide, _pixelsHigh, copy.getData());
+    return replace(copy.getData());
+}
+
+bool Texture2D::replace(const uint8_t* pixels) {
+    // Into the storage the texture has: re-specifying it would make the driver hold a second copy
+    // of the pixels until the old one is released.
+    while (glGetError() != GL_NO_ERROR) {}
+    glBindTexture(GL_TEXTURE_2D, getName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logAt(LogLevel::Error, "Texture2D: update of %dx%d failed (GL error 0x%x)", _pixelsWide, _pixelsHigh, error);
+        return false;
+    }
+    Director::requestRedraw();   // sprites showing this texture change
+    return true;
 }
 
 void Texture2D::bindWithFilter(TextureFilter filter) {

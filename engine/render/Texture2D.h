@@ -28,6 +28,10 @@ public:
     static RefPtr<Texture2D> createWithImage(const Image& image);
     // An RGBA8 texture whose contents are undefined until drawn (render targets clear theirs).
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
+    // A texture of its own holding a copy of `source`'s pixels x..x+w, y..y+h (texture pixels, row
+    // 0 the image's top row), copied in the GL (no readback). Null (logged) for a rectangle outside
+    // the source or when the GL cannot copy. Lets a few frames of a large atlas outlive it.
+    static RefPtr<Texture2D> createCopyOf(const Texture2D& source, int x, int y, int w, int h);
     // The GL's largest texture side in pixels (GL_MAX_TEXTURE_SIZE; 2048, the GLES 2 minimum,
     // when the query fails). Needs a current context.
     static int getMaxSize();
@@ -44,13 +48,17 @@ public:
     // For the renderer: binds the texture to unit 0 and sets its GL filter to `filter` if needed.
     void bindWithFilter(TextureFilter filter);
 
-    // Replaces the pixels (same size; straight images are premultiplied). False when sizes differ.
+    // Replaces the pixels in the texture's own storage (same size; straight images are
+    // premultiplied on a copy, so pass a premultiplied one to avoid it). False when sizes differ.
+    // A render target's texture takes the image's top row as its row 0, i.e. the bottom of what
+    // the target shows: flip the image first to put a picture into a target upright.
     bool updateWithImage(const Image& image);
 
 private:
     Texture2D() = default;
     static RefPtr<Texture2D> allocate(int pixelsWide, int pixelsHigh, const uint8_t* premultipliedPixels);
     bool upload(int pixelsWide, int pixelsHigh, const uint8_t* premultipliedPixels);
+    bool replace(const uint8_t* premultipliedPixels);   // glTexSubImage2D of the whole texture
 
     GLTexture _texture;
     int _pixelsWide = 0, _pixelsHigh = 0;

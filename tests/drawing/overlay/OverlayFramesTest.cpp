@@ -63,7 +63,8 @@ TEST(OverlayFrames, AtlasFramesAreUsedAndMissingOnesGetStandInsOfTheArtsSize) {
     EXPECT_EQ(panel->getContentSize(), engine::Size(overlay_layout::kPanelW, overlay_layout::kPanelH));
     EXPECT_FALSE(f.log.contains("missing frame panel/panel.png"));
     EXPECT_FALSE(f.log.contains("cannot load the atlas drawing/tools-layer.plist"));
-    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/patterns-ui.plist"));
+    // The pattern and shine atlases are read only when one of their frames is asked for.
+    EXPECT_FALSE(f.log.contains("cannot load the atlas drawing/patterns-ui.plist"));
 
     // Not in the atlas: a stand-in with the art's size, logged once and kept in the cache.
     EXPECT_TRUE(f.log.contains("ToolsLayer: missing frame buttons big/button_well.png"));
@@ -83,6 +84,9 @@ TEST(OverlayFrames, AtlasFramesAreUsedAndMissingOnesGetStandInsOfTheArtsSize) {
         ASSERT_NE(frame, nullptr) << s.name;
         EXPECT_EQ(frame->getOriginalSizeInPixels(), engine::Size(float(s.w), float(s.h))) << s.name;
     }
+
+    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/patterns-ui.plist"));
+    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/shines-tools.plist"));
 
     // A name that is none of the overlay's: logged, and an empty sprite rather than a crash.
     f.log.clear();

@@ -9,7 +9,12 @@
 #include <fstream>
 
 #include "drawing/colors/ColorManager.h"
+#include "drawing/overlay/OverlayFrames.h"
+#include "drawing/overlay/OverlayLayout.h"
 #include "drawing/overlay/ToolsLayer.h"
+#include "drawing/views/SpriteSwapper.h"
+#include "drawing/views/ToolsView.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/drawing/overlay/OverlayFixture.h"
 
@@ -113,4 +118,50 @@ TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
             }
         }
     }
+}
+
+// The pattern and shine atlases (50 MB in the GL) are read only while one of their images may show
+// and dropped again once none does; what stays on screen keeps its looks and every touch works.
+TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsStillWork) {
+    const std::string art = artDir();
+    if (art.empty()) GTEST_SKIP() << "no built overlay art";
+    OverlayFixture f(1920, 1080, art);
+    ASSERT_TRUE(f.ok());
+    auto loaded = [] {
+        int n = 0;
+        for (const char* atlas : overlay_frames::kOnDemandAtlases) n += overlay_frames::isAtlasLoaded(atlas);
+        return n;
+    };
+    EXPECT_EQ(loaded(), 0) << "the page opens with none";
+
+    // The tools popup: its pattern and shine tools show their images, on small textures of their own.
+    f.tap(f.bigButton(ToolsLayer::kToolsButtonName));
+    f.harness.advance(0.4f);
+    EXPECT_EQ(loaded(), 0);
+    for (int tool : {5, 6}) {
+        engine::Sprite* image = f.tools->getPopupToolView(tool)->getSwapper()->getSprite();
+        ASSERT_NE(image, nullptr) << tool;
+        EXPECT_LE(image->getTexture()->getPixelsWide(), overlay_layout::kToolFrameW + 2) << tool;
+    }
+    f.tap(f.tool(6));
+    f.harness.advance(0.6f);
+    EXPECT_EQ(f.tools->getCurrentTool(), 6);
+    EXPECT_EQ(loaded(), 0) << "the chosen pattern's icon and button image do not keep theirs";
+    ASSERT_NE(f.tools->getIconToolView(6)->getSwapper()->getSprite(), nullptr);
+
+    // The palette popup for the pattern: its swatches need the atlas while it is open, and a tap
+    // on one still chooses it; once it has closed the atlases go again. Twice over.
+    for (int position : {10, 3}) {
+        f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
+        f.harness.advance(0.4f);
+        ASSERT_EQ(f.tools->getSwatches().size(), size_t(ColorManager::kPositions));
+        EXPECT_TRUE(overlay_frames::isAtlasLoaded("drawing/patterns-ui.plist"));
+        f.tap(f.swatch(position));
+        EXPECT_EQ(f.tools->getToolPosition(6), position);
+        f.harness.advance(0.6f);
+        EXPECT_EQ(loaded(), 0) << position;
+        EXPECT_TRUE(f.tools->getSwatches().empty());
+        EXPECT_EQ(f.tools->getIconToolView(6)->getPalettePosition(), position);
+    }
+    EXPECT_EQ(f.tools->getCurrentPatternFileName(), ColorManager::getPatternNameForDrawing(3, 6));
 }

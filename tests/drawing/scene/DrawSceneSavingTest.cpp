@@ -105,6 +105,27 @@ TEST_F(DrawSceneSavingTest, UndoableStrokesAreMergedIntoTheSavedDrawingAndComeBa
     EXPECT_FALSE(page->canUndo());
 }
 
+TEST_F(DrawSceneSavingTest, ASavedDrawingComesBackWholeEveryPixelUpright) {
+    // A drawing of this screen's size with every alpha and no two rows alike: one put back upside
+    // down, premultiplied twice or not at all, or cut short would show.
+    const int W = PictureFixture::kScreenW, H = PictureFixture::kScreenH;
+    engine::Image drawing(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            drawing.setPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(x * 7 + y), uint8_t(x + 3 * y)});
+    ASSERT_TRUE(drawing.saveToFile(ImageFileManager::getMainImageNameForSave(0, 0)));
+
+    ASSERT_TRUE(push());
+    const engine::Image main = page->getMainCanvas()->newImage();   // top row first, premultiplied
+    ASSERT_EQ(main.getWidth(), W);
+    ASSERT_EQ(main.getHeight(), H);
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differing += !(main.getPixel(x, y) == engine::premultiplied(drawing.getPixel(x, y)));
+    EXPECT_EQ(differing, 0) << "pixels of the main canvas that differ from the saved drawing";
+    EXPECT_TRUE(page->getMainCanvas()->isVisible());
+}
+
 TEST_F(DrawSceneSavingTest, AFailedWriteIsLoggedAndTheOldDrawingKept) {
     ASSERT_TRUE(push());
     tapPicture(30, 30);

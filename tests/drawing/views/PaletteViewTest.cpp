@@ -57,7 +57,7 @@ TEST_F(PaletteViewTest, TakesTheSwatchAndReplacesTheImagePlaceholder) {
     EXPECT_TRUE(swatchNode->isCascadeOpacityEnabled());
     ASSERT_NE(view->getSwapper(), nullptr);
     EXPECT_EQ(view->getSwapper()->getParent(), view);
-    EXPECT_TRUE(shows(view->getSwapper()->getSprite(), ColorManager::getButtonPatternName(0, 6)));
+    EXPECT_EQ(view->getSwapper()->getSprite(), nullptr);   // no image (nor its atlas) until a pattern is chosen
     EXPECT_FALSE(view->getSwapper()->isVisible());   // the swatch shows first
 
     engine::Node* bare = engine::Node::create();

@@ -102,9 +102,10 @@ TEST_F(ToolsViewTest, ThePositionShownAlreadyChangesNothing) {
     EXPECT_EQ(colour->getColorPart()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(colour->getColorPart()->getColor(), engine::Color3B::BLACK);
 
-    // A fresh view counts as showing position 9, though its image is position 0's.
+    // A fresh view counts as showing position 9; its image comes with showImage, of position 0.
     ToolsView* pattern = ToolsView::createToolsView(placeholder(6, false), true);
     ASSERT_NE(pattern->getSwapper(), nullptr);
+    pattern->showImage();
     pattern->setColor(9, false);
     EXPECT_TRUE(shows(pattern->getSwapper()->getSprite(), ColorManager::getToolPatternName(0, 6)));
     pattern->setColor(12, false);
@@ -128,9 +129,25 @@ TEST_F(ToolsViewTest, PatternAndShineToolsShowTheirImageInPlaceOfTheirPlaceholde
         const Vec2 now = getNodeWorldPosition(view->getSwapper());
         EXPECT_NEAR(now.x, where.x, 0.01);
         EXPECT_NEAR(now.y, where.y, 0.01);
+        // No image (nor its atlas) until it may show; a position chosen meanwhile is remembered.
+        EXPECT_EQ(view->getSwapper()->getSprite(), nullptr);
+        if (c.icon) {
+            view->showIcon(false);
+        } else {
+            view->showImage();
+        }
         EXPECT_TRUE(shows(view->getSwapper()->getSprite(), c.first));
         view->setColor(4, false);
         EXPECT_TRUE(shows(view->getSwapper()->getSprite(), c.later));
+        if (c.icon) {   // a hidden icon keeps its small image and follows the palette all the same
+            view->hideIcon(false);
+            view->setColor(7, false);
+            view->showIcon(false);
+        } else {
+            view->setColor(7, false);
+        }
+        EXPECT_TRUE(shows(view->getSwapper()->getSprite(), c.icon ? ColorManager::getIconPatternName(7, c.tool)
+                                                                   : ColorManager::getToolPatternName(7, c.tool)));
     }
 }
 
@@ -138,6 +155,7 @@ TEST_F(ToolsViewTest, IsTouchedOnItsColourPartOrImage) {
     for (int tool : {2, 6}) {
         SCOPED_TRACE(tool);
         ToolsView* view = ToolsView::createToolsView(placeholder(tool, false), true);
+        view->showImage();
         engine::Node* part = tool < 5 ? view->getColorPart() : view->getSwapper()->getSprite();
         view->deselectTool(false);   // hit areas follow the view's scale
         const engine::Rect box = part->getBoundingBox();

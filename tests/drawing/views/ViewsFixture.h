@@ -4,6 +4,10 @@
 // sizes. The log is captured, which keeps the stand-in lines off the test output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -25,9 +29,28 @@ protected:
     }
     void advance(float seconds) { harness.advance(seconds); }
 
-    // The sprite shows the frame of that name from the cache.
+    // The sprite shows the frame of that name from the cache, or a frame of its own (a copy out of
+    // the frame's atlas) that draws exactly the same pixels.
     static bool shows(engine::Sprite* sprite, const std::string& frameName) {
-        return sprite && sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+        engine::SpriteFrame* cached = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+        if (!sprite || !cached || !sprite->getSpriteFrame()) return false;
+        if (sprite->getSpriteFrame() == cached) return true;
+        const engine::Image a = drawn(sprite->getSpriteFrame()), b = drawn(cached);
+        return !a.isEmpty() && a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() &&
+               std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData());
+    }
+    // A frame drawn untransformed into a canvas of its untrimmed size.
+    static engine::Image drawn(engine::SpriteFrame* frame) {
+        const engine::Size size = frame->getOriginalSizeInPixels();
+        engine::RefPtr<engine::RenderTexture> canvas =
+            engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
+        if (!canvas || !sprite) return {};
+        sprite->setPosition(size.width / 2, size.height / 2);
+        canvas->begin();
+        sprite->visit();
+        canvas->end();
+        return canvas->newImage();
     }
 
     testing_support::LogCapture log;

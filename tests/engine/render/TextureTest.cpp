@@ -45,6 +45,34 @@ TEST(Texture2D, StraightImagesArePremultipliedOnUploadAndPremultipliedOnesAreNot
     EXPECT_TRUE(regionNear(s, 0, 0, 4, 2, {128, 0, 0, 128}));
 }
 
+TEST(Texture2D, ACopyOfARegionShowsWhatTheRegionOfTheSourceShows) {
+    GLHarness gl(3, 2);
+    ASSERT_TRUE(gl.ok());
+    Image source(6, 4, true);   // no two texels alike, premultiplied (c <= a)
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) source.setPixel(x, y, {uint8_t(10 * x), uint8_t(40 * y), uint8_t(5 * (x + y)), 250});
+    auto atlas = Texture2D::createWithImage(source);
+    ASSERT_TRUE(atlas);
+    auto copy = Texture2D::createCopyOf(*atlas, 2, 1, 3, 2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getPixelsWide(), 3);
+    EXPECT_EQ(copy->getPixelsHigh(), 2);
+    atlas->setAliasTexParameters();
+    copy->setAliasTexParameters();
+    gl.renderer().addTexturedRect(atlas.get(), kIdentity, Rect(0, 0, 3, 2), Rect(2 / 6.0f, 1 / 4.0f, 3 / 6.0f, 2 / 4.0f),
+                                  Color4B::WHITE, BlendFunc::DISABLE);
+    const Image fromAtlas = gl.readScreen();
+    gl.renderer().addTexturedRect(copy.get(), kIdentity, Rect(0, 0, 3, 2), kWhole, Color4B::WHITE, BlendFunc::DISABLE);
+    const Image fromCopy = gl.readScreen();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(fromCopy.getPixel(x, y), fromAtlas.getPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(fromCopy.getPixel(0, 0) == fromCopy.getPixel(0, 1));   // the rows are not alike
+
+    LogCapture log;
+    EXPECT_FALSE(Texture2D::createCopyOf(*atlas, 4, 0, 3, 1));   // past the right edge
+    EXPECT_TRUE(log.contains("Texture2D: cannot copy 3x1 at 4,0 of a 6x4 texture"));
+}
+
 TEST(Texture2D, NearestAndLinearFilteringAreRecordedWithEachQueuedQuad) {
     GLHarness gl(8, 2);
     ASSERT_TRUE(gl.ok());
