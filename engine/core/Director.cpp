@@ -172,6 +172,9 @@ void Director::setNextScene() {
         if (_sendCleanupToScene) previous->cleanup();
     }
     _runningScene = next;
+    // A popped scene goes before the next one enters, so that the two never hold their textures
+    // at the same time (one held elsewhere, on the stack or by a transition, stays).
+    previous = nullptr;
     requestRedraw();
     // A scene coming out of a transition has entered already.
     if (next && !next->isRunning()) {

@@ -83,6 +83,37 @@ TEST_F(SceneStackTest, SceneStackCallbacksThroughPushPopAndReplace) {
     EXPECT_EQ(director()->getRunningScene(), c.get());
 }
 
+// A popped scene that nothing else holds is gone before the scene under it enters again, so that
+// the two never hold their textures at the same time (a colouring page and the chooser under it).
+TEST_F(SceneStackTest, APoppedSceneIsDestroyedBeforeTheOneUnderItEnters) {
+    struct MortalScene : Scene {
+        Log* log = nullptr;
+        std::string name;
+        ~MortalScene() override { log->push_back(name + ".destroyed"); }
+        void onEnter() override {
+            log->push_back(name + ".enter");
+            Scene::onEnter();
+        }
+    };
+    auto make = [this](const std::string& name) {
+        auto* scene = new MortalScene();
+        scene->init();
+        scene->log = &log;
+        scene->name = name;
+        scene->autorelease();
+        return scene;
+    };
+    RefPtr<Scene> under = make("under");
+    director()->runWithScene(under);
+    step();
+    director()->pushScene(make("page"));
+    step();
+    log.clear();
+    director()->popScene();
+    step();
+    EXPECT_EQ(log, (Log{"page.destroyed", "under.enter"}));
+}
+
 TEST_F(SceneStackTest, PopToRootCleansUpEverySceneAboveTheRoot) {
     RefPtr<LoggingScene> a = LoggingScene::create("A", &log);
     director()->runWithScene(a);
