@@ -133,17 +133,24 @@ void report(benchmark::State& state, double frameSeconds, double blend) {
     state.counters["blend_ms"] = blend * 1e3;
 }
 
+// Runs the scene `make` gives (on a ready stage; null skips the benchmark with `what`) and plays
+// `frames` frames past its appearing; false when the benchmark cannot go on.
+bool runScene(benchmark::State& state, engine::Scene* (*make)(), const char* what, int frames) {
+    engine::Scene* scene = make();
+    if (!scene) {
+        state.SkipWithError(what);
+        return false;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(kStep);
+    return true;
+}
+
 void MainMenuFrame(benchmark::State& state) {
     const Stage st = openStage(3000, 1080);
     if (!ready(state, st)) return;
     const double blend = fullScreenBlendSeconds(st);
-    engine::Scene* scene = MainMenu::createScene();
-    if (!scene) {
-        state.SkipWithError("the main menu could not be built");
-        return;
-    }
-    engine::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 100; ++i) engine::Director::getInstance()->mainLoop(kStep);   // past the appearing
+    if (!runScene(state, &MainMenu::createScene, "the main menu could not be built", 100)) return;
     int onScreen = 0;
     for (const auto& page : MainMenu::getInstance()->getPages()) onScreen += page->isVisible();
     state.counters["items_on_screen"] = onScreen;
@@ -155,13 +162,9 @@ void ChooserFlingFrame(benchmark::State& state) {
     const Stage st = openStage(1920, 1080);
     if (!ready(state, st)) return;
     const double blend = fullScreenBlendSeconds(st);
-    engine::Scene* scene = Gallery::getInstance();
-    if (!scene) {
-        state.SkipWithError("the chooser could not be built");
-        return;
-    }
-    engine::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 130; ++i) engine::Director::getInstance()->mainLoop(kStep);   // past the pan
+    if (!runScene(state, [] { return static_cast<engine::Scene*>(Gallery::getInstance()); },
+                  "the chooser could not be built", 130))
+        return;   // past the pan
     Gallery* chooser = Gallery::getGalleryInstance();
     // A fling that lasts longer than the run: every timed frame moves the strip across pages.
     engine::Layer* strip = chooser->getContainer();
@@ -195,13 +198,11 @@ void MainMenuReturnFrame(benchmark::State& state) {
     const Stage st = openStage(1920, 1080);
     if (!ready(state, st)) return;
     const double blend = fullScreenBlendSeconds(st);
-    engine::Scene* scene = MainMenu::createScene();
-    if (!scene || !Gallery::getInstance()) {
-        state.SkipWithError("the menus could not be built");
-        return;
-    }
-    engine::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 100; ++i) engine::Director::getInstance()->mainLoop(kStep);
+    auto makeBoth = []() -> engine::Scene* {
+        engine::Scene* menu = MainMenu::createScene();
+        return menu && Gallery::getInstance() ? menu : nullptr;
+    };
+    if (!runScene(state, makeBoth, "the menus could not be built", 100)) return;
     const double frame = timeReturnFrames(state, [] { engine::Director::getInstance()->pushScene(Gallery::getInstance()); });
     state.counters["frame_ms"] = frame * 1e3;
     report(state, frame, blend);
@@ -212,13 +213,9 @@ void ChooserReturnFrame(benchmark::State& state) {
     const Stage st = openStage(1920, 1080);
     if (!ready(state, st)) return;
     const double blend = fullScreenBlendSeconds(st);
-    engine::Scene* scene = Gallery::getInstance();
-    if (!scene) {
-        state.SkipWithError("the chooser could not be built");
+    if (!runScene(state, [] { return static_cast<engine::Scene*>(Gallery::getInstance()); },
+                  "the chooser could not be built", 130))
         return;
-    }
-    engine::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 130; ++i) engine::Director::getInstance()->mainLoop(kStep);
     const double frame = timeReturnFrames(state, [] { engine::Director::getInstance()->pushScene(engine::Scene::create()); });
     state.counters["frame_ms"] = frame * 1e3;
     report(state, frame, blend);

@@ -30,6 +30,7 @@ inline ::testing::AssertionResult killAtRandom(const std::string& disabledTest, 
     std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
                                      "--gtest_filter=" + disabledTest};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
