@@ -19,11 +19,13 @@ std::string TextureCache::keyFor(const std::string& name) const {
     return full.empty() ? name : full;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
+PixelBudget TextureCache::defaultBudget() {
     PixelBudget budget;
     budget.maxSide = std::min(budget.maxSide, Texture2D::getMaxSize());
-    return addImage(path, budget);
+    return budget;
 }
+
+Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, defaultBudget()); }
 
 Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget) {
     if (path.empty()) {

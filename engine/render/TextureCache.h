@@ -28,6 +28,9 @@ public:
     Texture2D* addImage(const std::string& path, const PixelBudget& budget);
     // Uploads `image` under `key`, replacing any texture cached under that key.
     Texture2D* addImage(const Image& image, const std::string& key);
+    // The budget addImage(path) decodes a new file within: the default one, its sides capped at
+    // the GL's largest texture (for loaders that decode elsewhere and hand the image over).
+    static PixelBudget defaultBudget();
 
     Texture2D* getTextureForKey(const std::string& key) const;   // null when not cached
     void removeTextureForKey(const std::string& key);

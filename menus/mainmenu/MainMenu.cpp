@@ -149,12 +149,27 @@ void MainMenu::createItem(int packId) {
     _packItems.emplace_back(item);
 }
 
+namespace {
+
+// The node that holds a pack item's title sprite, or null.
+engine::Node* titleNodeOf(engine::Node* item) {
+    engine::Node* holder = item->getChildByTag(MainMenu::kTitleHolderTag);
+    return holder ? holder->getChildByTag(MainMenu::kTitleNodeTag) : nullptr;
+}
+
+// A pack item's title sprite, or null while the menu's art is released.
+engine::Node* titleOf(engine::Node* item) {
+    engine::Node* titleNode = titleNodeOf(item);
+    return titleNode ? titleNode->getChildByTag(MainMenu::kTitleSpriteTag) : nullptr;
+}
+
+}  // namespace
+
 void MainMenu::addPackArt(size_t index) {
     engine::Layer* item = _packItems[index].get();
     const float w = _itemWidth, H = getScreenHeight(1);
     const std::string name = LevelManager::getPackNameByPackId(item->getTag());
-    engine::Node* holder = item->getChildByTag(kTitleHolderTag);
-    if (engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr)
+    if (engine::Node* titleNode = titleNodeOf(item))
         createSprite(Locale::localizedPathForResource("t-" + name + ".png", ""), titleNode, 0, {0, 0}, kTitleSpriteTag, "");
 
     engine::SkeletonAnimation* skeleton = loadSkeleton("main_menu/" + name);
@@ -182,9 +197,7 @@ void MainMenu::releaseArt() {
     for (size_t i = 0; i < _packItems.size(); ++i) {
         engine::Layer* item = _packItems[i].get();
         item->removeChildByTag(kSkeletonTag);
-        engine::Node* holder = item->getChildByTag(kTitleHolderTag);
-        engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr;
-        if (engine::Node* title = titleNode ? titleNode->getChildByTag(kTitleSpriteTag) : nullptr) {
+        if (engine::Node* title = titleOf(item)) {
             _titleOpacities[i] = title->getOpacity();
             title->removeFromParent();
         }
@@ -208,9 +221,7 @@ void MainMenu::restoreArt() {
     for (size_t i = 0; i < _packItems.size(); ++i) {
         addPackArt(i);
         // The titles fade with their distance from the centre; the first frame shows them as they were.
-        engine::Node* holder = _packItems[i]->getChildByTag(kTitleHolderTag);
-        engine::Node* titleNode = holder ? holder->getChildByTag(kTitleNodeTag) : nullptr;
-        if (engine::Node* title = titleNode ? titleNode->getChildByTag(kTitleSpriteTag) : nullptr)
+        if (engine::Node* title = titleOf(_packItems[i].get()))
             title->setOpacity(_titleOpacities[i]);
     }
 }

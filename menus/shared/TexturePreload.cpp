@@ -63,8 +63,7 @@ int preloadTextures(const std::vector<std::string>& files) {
     }
     if (keys.empty()) return 0;
 
-    engine::PixelBudget budget;   // as TextureCache::addImage(name) decodes
-    budget.maxSide = std::min(budget.maxSide, engine::Texture2D::getMaxSize());
+    const engine::PixelBudget budget = engine::TextureCache::defaultBudget();   // as addImage(name) decodes
     Handover handover;
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
