@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
@@ -16,9 +18,17 @@ GLint maxTextureSize() {
 
 GLint glFilterOf(TextureFilter f) { return f == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR; }
 
+size_t s_releasedBytes = 0;   // main thread only, as every GL call
+
 }  // namespace
 
 int Texture2D::getMaxSize() { return maxTextureSize(); }
+
+Texture2D::~Texture2D() {
+    if (_texture) s_releasedBytes += size_t(_pixelsWide) * size_t(_pixelsHigh) * 4;
+}
+
+size_t Texture2D::takeReleasedBytes() { return std::exchange(s_releasedBytes, 0); }
 
 RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh) {
     return allocate(pixelsWide, pixelsHigh, nullptr);

@@ -10,6 +10,7 @@
 // applies it when it draws, so a texture drawn with nearest filtering, switched to linear and
 // drawn again before a flush is sampled both ways as asked.
 // Created by `create...` (null and a "Texture2D: " log line on failure); shared through RefPtr.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Ref.h"
@@ -35,6 +36,10 @@ public:
     // The GL's largest texture side in pixels (GL_MAX_TEXTURE_SIZE; 2048, the GLES 2 minimum,
     // when the query fails). Needs a current context.
     static int getMaxSize();
+    // Bytes of texture storage deleted since the last call (RGBA8: 4 per pixel), for the director,
+    // which has a software GL let go of what it still holds of them (releaseDriverReferences).
+    static size_t takeReleasedBytes();
+    ~Texture2D() override;
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
