@@ -44,6 +44,9 @@ void releaseDriverReferences(Renderer& renderer) {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, renderer.getCurrentTarget().framebuffer);
+    // Waiting for the rounds is part of it: flushed only, llvmpipe keeps about half of what the
+    // buffers held (the demo's first page: 19 of 59 MB let go instead of all).
+    glFinish();
 }
 
 }  // namespace engine

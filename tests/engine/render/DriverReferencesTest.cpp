@@ -77,8 +77,7 @@ TEST(DriverReferencesTest, DeletedCanvasesGiveTheirStorageBackWithinTheFrame) {
         const auto canvases = drawThreeCanvases(stage.renderer());
         ASSERT_EQ(canvases.size(), 3u);
     }
-    stage.step();
-    glFinish();
+    stage.step();   // no glFinish here: the release must not depend on one after it
     EXPECT_LT(heapBytes() - before, 0.5 * kCanvasBytes)
         << "the driver still holds " << (heapBytes() - before) / kCanvasBytes << " canvases";
 }
