@@ -1,10 +1,13 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -76,6 +79,24 @@ RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
     return allocate(copy.getWidth(), copy.getHeight(), copy.getData());
 }
 
+RefPtr<Texture2D> Texture2D::createWithPngRows(PngRows& rows) {
+    constexpr int kBandRows = 64;   // 512 KB of a 2048-wide atlas
+    RefPtr<Texture2D> texture = createEmpty(rows.width(), rows.height());
+    if (!texture) return nullptr;
+    std::vector<uint8_t> band(size_t(rows.width()) * 4 * kBandRows);
+    for (int row = 0; row < rows.height(); row += kBandRows) {
+        const int count = std::min(kBandRows, rows.height() - row);
+        if (!rows.readRows(band.data(), count)) return nullptr;
+        uint8_t* p = band.data();
+        for (const uint8_t* end = p + size_t(rows.width()) * 4 * count; p != end; p += 4) {
+            const Color4B c = premultiplied({p[0], p[1], p[2], p[3]});
+            p[0] = c.r; p[1] = c.g; p[2] = c.b;
+        }
+        if (!texture->updateRows(row, count, band.data())) return nullptr;
+    }
+    return texture;
+}
+
 RefPtr<Texture2D> Texture2D::allocate(int pixelsWide, int pixelsHigh, const uint8_t* pixels) {
     const GLint limit = maxTextureSize();
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > limit || pixelsHigh > limit) {
@@ -126,16 +147,23 @@ bool Texture2D::updateWithImage(const Image& image) {
     return replace(copy.getData());
 }
 
-bool Texture2D::replace(const uint8_t* pixels) {
+bool Texture2D::replace(const uint8_t* pixels) { return updateRows(0, _pixelsHigh, pixels); }
+
+bool Texture2D::updateRows(int firstRow, int rowCount, const uint8_t* pixels) {
+    if (firstRow < 0 || rowCount <= 0 || firstRow + rowCount > _pixelsHigh || pixels == nullptr) {
+        logAt(LogLevel::Error, "Texture2D: cannot update rows %d..%d of a %dx%d texture", firstRow,
+              firstRow + rowCount, _pixelsWide, _pixelsHigh);
+        return false;
+    }
     // Into the storage the texture has: re-specifying it would make the driver hold a second copy
     // of the pixels until the old one is released.
     while (glGetError() != GL_NO_ERROR) {}
     glBindTexture(GL_TEXTURE_2D, getName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _pixelsWide, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        logAt(LogLevel::Error, "Texture2D: update of %dx%d failed (GL error 0x%x)", _pixelsWide, _pixelsHigh, error);
+        logAt(LogLevel::Error, "Texture2D: update of %dx%d failed (GL error 0x%x)", _pixelsWide, rowCount, error);
         return false;
     }
     Director::requestRedraw();   // sprites showing this texture change

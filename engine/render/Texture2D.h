@@ -20,6 +20,7 @@
 namespace engine {
 
 class Image;
+class PngRows;
 
 enum class TextureFilter : uint8_t { Nearest, Linear };
 
@@ -27,6 +28,10 @@ class Texture2D : public Ref {
 public:
     // Uploads the image, premultiplying it on the way when it holds straight alpha.
     static RefPtr<Texture2D> createWithImage(const Image& image);
+    // Reads the rest of `rows` (a PngRows of Form::Rows) into a new texture a band of rows at a
+    // time, premultiplying each band: no whole decoded image besides the driver's copy. Null
+    // (logged) when the data is corrupt or the GL refuses the size.
+    static RefPtr<Texture2D> createWithPngRows(PngRows& rows);
     // An RGBA8 texture whose contents are undefined until drawn (render targets clear theirs).
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
     // A texture of its own holding a copy of `source`'s pixels x..x+w, y..y+h (texture pixels, row
@@ -58,6 +63,9 @@ public:
     // A render target's texture takes the image's top row as its row 0, i.e. the bottom of what
     // the target shows: flip the image first to put a picture into a target upright.
     bool updateWithImage(const Image& image);
+    // Replaces rows firstRow .. firstRow + rowCount - 1 (row 0 is the image's top row) with
+    // premultiplied RGBA8 pixels, in the texture's own storage. False (logged) outside the texture.
+    bool updateRows(int firstRow, int rowCount, const uint8_t* premultipliedPixels);
 
 private:
     Texture2D() = default;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -34,17 +35,26 @@ Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& bu
     }
     const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
-    Image image;
-    if (!image.initWithImageFile(key, budget)) {
-        logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
-        return nullptr;
+    const std::vector<uint8_t> bytes = Image::readImageFile(key, budget);
+    RefPtr<Texture2D> texture;
+    if (!bytes.empty()) {
+        PngRows rows(bytes.data(), bytes.size());
+        if (rows.form() == PngRows::Form::Rows && budget.allows(rows.width(), rows.height()) &&
+            Image::canHold(bytes.size(), rows.width(), rows.height())) {
+            // Band by band into the texture: the driver's copy is the only whole one.
+            texture = Texture2D::createWithPngRows(rows);
+        } else if (rows.form() != PngRows::Form::Broken) {
+            Image image;
+            if (image.initWithImageData(bytes.data(), bytes.size(), budget)) {
+                // In place: Texture2D would otherwise premultiply a copy, a second full image
+                // alive during the upload.
+                image.premultiplyAlpha();
+                texture = Texture2D::createWithImage(image);
+            }
+        }
     }
-    // In place: Texture2D would otherwise premultiply a copy, a second full image (16 MB for an
-    // atlas) alive during the upload.
-    image.premultiplyAlpha();
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
     if (!texture) {
-        logAt(LogLevel::Warning, "TextureCache: cannot make a texture of %s", path.c_str());
+        logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }
     Texture2D* result = texture.get();
