@@ -27,7 +27,11 @@ PixelBudget TextureCache::defaultBudget() {
 
 Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, defaultBudget()); }
 
-Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget) {
+Texture2D* TextureCache::addImage(const std::string& path, TextureForm form) {
+    return addImage(path, defaultBudget(), form);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget, TextureForm form) {
     if (path.empty()) {
         logAt(LogLevel::Warning, "TextureCache: empty file name");
         return nullptr;
@@ -42,7 +46,15 @@ Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& bu
     // In place: Texture2D would otherwise premultiply a copy, a second full image (16 MB for an
     // atlas) alive during the upload.
     image.premultiplyAlpha();
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+    if (form != TextureForm::Rgba) {
+        if (const long bad = Texture2D::firstPixelNotIn(image, form); bad >= 0) {
+            const Color4B c = image.getPixel(static_cast<int>(bad % image.getWidth()), static_cast<int>(bad / image.getWidth()));
+            logAt(LogLevel::Warning, "TextureCache: %s is not a %s (pixel %ld,%ld is %d,%d,%d,%d premultiplied); loaded as RGBA",
+                  path.c_str(), textureFormName(form), bad % image.getWidth(), bad / image.getWidth(), c.r, c.g, c.b, c.a);
+            form = TextureForm::Rgba;
+        }
+    }
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(image, form);
     if (!texture) {
         logAt(LogLevel::Warning, "TextureCache: cannot make a texture of %s", path.c_str());
         return nullptr;
