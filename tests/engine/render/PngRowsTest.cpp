@@ -16,26 +16,14 @@
 #include "engine/render/Texture2D.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PngBytes.h"
 
 using engine::Image;
 using engine::PngRows;
 using testing_support::LogCapture;
+using testing_support::encodePng;
 
 namespace {
-
-std::vector<uint8_t> encode(png_uint_32 format, int w, int h, const std::vector<uint8_t>& pixels) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(w);
-    png.height = static_cast<png_uint_32>(h);
-    png.format = format;
-    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t size = out.size();
-    EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr)) << png.message;
-    out.resize(size);
-    return out;
-}
 
 std::vector<uint8_t> noise(size_t bytes, unsigned seed) {
     std::mt19937 random(seed);
@@ -76,7 +64,7 @@ std::vector<uint8_t> be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 1
 
 TEST(PngRows, RgbaRowsAreImagesPixelsInEveryBandSize) {
     const int w = 37, h = 29;
-    const std::vector<uint8_t> png = encode(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 7));
+    const std::vector<uint8_t> png = encodePng(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 7));
     Image image;
     ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
     for (const int band : {1, 4, 29}) {
@@ -101,13 +89,13 @@ TEST(PngRows, OtherFormsAreLeftToImage) {
         std::vector<uint8_t> png;
     };
     // As the asset tool writes them: no colour space chunk at all.
-    const std::vector<uint8_t> rgba = withoutChunk(encode(PNG_FORMAT_RGBA, 4, 4, noise(64, 1)), "sRGB");
+    const std::vector<uint8_t> rgba = withoutChunk(encodePng(PNG_FORMAT_RGBA, 4, 4, noise(64, 1)), "sRGB");
     ASSERT_EQ(PngRows(rgba.data(), rgba.size()).form(), PngRows::Form::Rows);
     const Case cases[] = {
-        {"grey", encode(PNG_FORMAT_GRAY, 4, 4, noise(16, 2))},
-        {"grey and alpha", encode(PNG_FORMAT_GA, 4, 4, noise(32, 3))},
-        {"rgb", encode(PNG_FORMAT_RGB, 4, 4, noise(48, 4))},
-        {"16-bit rgba", encode(PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, noise(128, 5))},
+        {"grey", encodePng(PNG_FORMAT_GRAY, 4, 4, noise(16, 2))},
+        {"grey and alpha", encodePng(PNG_FORMAT_GA, 4, 4, noise(32, 3))},
+        {"rgb", encodePng(PNG_FORMAT_RGB, 4, 4, noise(48, 4))},
+        {"16-bit rgba", encodePng(PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, noise(128, 5))},
         {"rgba with a gamma of its own", withChunkAfterHeader(rgba, "gAMA", be32(100000))},
         {"not a png", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
@@ -122,7 +110,7 @@ TEST(PngRows, OtherFormsAreLeftToImage) {
 
 TEST(PngRows, CorruptOrShortDataFailsWithALogLine) {
     const int w = 16, h = 16;
-    const std::vector<uint8_t> png = encode(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 9));
+    const std::vector<uint8_t> png = encodePng(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 9));
     LogCapture log;
     std::vector<uint8_t> out(size_t(w) * 4 * h);
     {
@@ -149,7 +137,7 @@ TEST(PngRows, ATextureFilledBandByBandHoldsThePremultipliedImage) {
     testing_support::GLHarness gl(8, 8);
     ASSERT_TRUE(gl.ok());
     const int w = 23, h = 130;   // two full bands of 64 rows and a short one
-    const std::vector<uint8_t> png = encode(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 11));
+    const std::vector<uint8_t> png = encodePng(PNG_FORMAT_RGBA, w, h, noise(size_t(w) * h * 4, 11));
     Image expected;
     ASSERT_TRUE(expected.initWithImageData(png.data(), png.size()));
     expected.premultiplyAlpha();
