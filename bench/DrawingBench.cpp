@@ -379,6 +379,49 @@ void SaveLongestFrame(benchmark::State& state) {
 }
 BENCHMARK(SaveLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The frame in which a popup opens (its first step of the opening animation), in milliseconds:
+// the time a child waits after the touch. The tools popup is opened once before, so that its
+// pattern and shine images, read once per page, are not counted; every opening after a closing
+// counts what the popup loads then. No goal: the figure is compared between builds.
+void popupOpening(benchmark::State& state, bool palette) {
+    if (!ready(state)) return;
+    blendSeconds();
+    Page p = openPage();
+    if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+    ToolsLayer* tools = p.page->getToolsLayer();
+    tools->selectTool(0, false);
+    const auto show = [&](bool visible) {
+        if (palette) tools->setPalettePopupVisible(visible, true);
+        else tools->setToolsPopupVisible(visible, true);
+    };
+    const auto closeFully = [&] {
+        show(false);
+        for (int i = 0; i < int(ToolsLayer::kPopupSeconds / kStep) + 10; ++i) frame();   // past the closing
+    };
+    tools->setToolsPopupVisible(true, false);
+    settle();
+    tools->setToolsPopupVisible(false, false);
+    settle();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        show(true);
+        frame();
+        seconds += since(start);
+        state.PauseTiming();
+        closeFully();
+        state.ResumeTiming();
+    }
+    state.counters["opening_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
+    state.counters["blend_ms"] = blendSeconds() * 1e3;
+}
+
+void PalettePopupOpening(benchmark::State& state) { popupOpening(state, true); }
+BENCHMARK(PalettePopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false); }
+BENCHMARK(ToolsPopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 }  // namespace
 
 BENCHMARK_MAIN();
