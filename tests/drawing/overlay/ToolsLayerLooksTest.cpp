@@ -127,9 +127,10 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     if (art.empty()) GTEST_SKIP() << "no built overlay art";
     OverlayFixture f(1920, 1080, art);
     ASSERT_TRUE(f.ok());
-    auto loaded = [] {
+    auto loaded = [] {   // the pattern and shine atlases (the popups' cards have one of their own)
         int n = 0;
-        for (const char* atlas : overlay_frames::kOnDemandAtlases) n += overlay_frames::isAtlasLoaded(atlas);
+        for (const char* atlas : overlay_frames::kOnDemandAtlases)
+            n += atlas != std::string(overlay_frames::kPopupsAtlas) && overlay_frames::isAtlasLoaded(atlas);
         return n;
     };
     EXPECT_EQ(loaded(), 0) << "the page opens with none";
@@ -164,4 +165,63 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
         EXPECT_EQ(f.tools->getIconToolView(6)->getPalettePosition(), position);
     }
     EXPECT_EQ(f.tools->getCurrentPatternFileName(), ColorManager::getPatternNameForDrawing(3, 6));
+}
+
+// The popups' cards (tools-popups, the overlay's largest frames) are read when a popup opens and
+// let go once it has closed; open again, each popup shows the same pixels.
+TEST(ToolsLayerLooks, ThePopupsAtlasIsLoadedOnlyWhileAPopupIsOpen) {
+    const std::string art = artDir();
+    if (art.empty()) GTEST_SKIP() << "no built overlay art";
+    OverlayFixture f(1920, 1080, art, [](engine::Layer* page) {
+        page->addChild(engine::LayerColor::create(Color4B::WHITE, 1920, 1080), -1);
+    });
+    ASSERT_TRUE(f.ok());
+    const char* popups = overlay_frames::kPopupsAtlas;
+    f.harness.advance(0.1f);
+    EXPECT_FALSE(overlay_frames::isAtlasLoaded(popups)) << "the page opens without it";
+    const engine::Image closed = f.harness.readScreen();
+
+    auto card = [](engine::Node* node) { return dynamic_cast<engine::Sprite*>(node); };
+    engine::Sprite* front = card(f.tools->getToolsPopup()->getChildByTag(ToolsLayer::kToolsPopupDecorationTag));
+    ASSERT_NE(front, nullptr);
+    const struct { const char* button; engine::Node* popup; std::vector<engine::Sprite*> cards; } popupsOf[] = {
+        {ToolsLayer::kToolsButtonName, f.tools->getToolsPopup(), {card(f.tools->getToolsPopup()), front}},
+        {ToolsLayer::kPaletteButtonName, f.tools->getPalettePopup(), {card(f.tools->getPalettePopup())}},
+    };
+    std::vector<engine::Image> firstLooks;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(popupsOf); ++i) {
+            const auto& p = popupsOf[i];
+            SCOPED_TRACE(testing::Message() << p.button << ", round " << round);
+            const engine::Size size = p.popup->getContentSize();
+            f.tap(f.bigButton(p.button));
+            f.harness.advance(0.4f);
+            EXPECT_TRUE(overlay_frames::isAtlasLoaded(popups));
+            for (engine::Sprite* c : p.cards) {
+                ASSERT_NE(c->getTexture(), nullptr);
+                EXPECT_EQ(c->getSpriteFrame(), overlay_frames::frame(c == front ? overlay_frames::kToolsPopupFront
+                                                                   : i == 0     ? overlay_frames::kToolsPopup
+                                                                                : overlay_frames::kPalettePopup));
+            }
+            EXPECT_EQ(p.popup->getContentSize(), size) << "the card's size does not change with its frame";
+            const engine::Image open = f.harness.readScreen();
+            EXPECT_GT(changedShare(closed, open, worldBox(p.popup)), 0.5);
+            if (round == 0) {
+                firstLooks.push_back(open);
+            } else {
+                EXPECT_TRUE(open.getData() && firstLooks[i].getData() &&
+                            std::equal(open.getData(), open.getData() + open.getDataLen(), firstLooks[i].getData()))
+                    << "opened again, the popup looks the same";
+            }
+            f.tap(f.bigButton(p.button));   // closes it
+            f.harness.advance(0.1f);
+            EXPECT_TRUE(overlay_frames::isAtlasLoaded(popups)) << "kept while it closes";
+            f.harness.advance(0.5f);
+            EXPECT_FALSE(overlay_frames::isAtlasLoaded(popups)) << "let go once it has closed";
+            for (engine::Sprite* c : p.cards) EXPECT_EQ(c->getTexture(), nullptr);
+            EXPECT_EQ(p.popup->getContentSize(), size);
+            const engine::Image after = f.harness.readScreen();
+            EXPECT_EQ(changedShare(closed, after, {0, 0, 1920, 1080}), 0.0) << "closed, nothing of it shows";
+        }
+    }
 }

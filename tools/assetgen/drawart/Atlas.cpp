@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace assetgen::drawart {
@@ -51,18 +52,21 @@ int shelfPack(const std::vector<size_t>& order, const std::vector<Trim>& trims, 
     return y + shelf;
 }
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
+int roundUp(int v, int step) { return (v + step - 1) / step * step; }
 
 }  // namespace
 
-PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
+PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames, int maxSide) {
     PackedAtlas out;
     std::vector<Trim> trims;
     for (const auto& f : frames) trims.push_back(trimOf(f.image));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (trims[i].w <= maxSide && trims[i].h <= maxSide) continue;
+        out.error = "the frame " + frames[i].name + " is " + std::to_string(trims[i].w) + " x " + std::to_string(trims[i].h) +
+                    " pixels (trimmed), larger than the largest texture, " + std::to_string(maxSide) + " x " +
+                    std::to_string(maxSide);
+        return out;
+    }
     std::vector<size_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -70,14 +74,14 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
         if (trims[a].w != trims[b].w) return trims[a].w > trims[b].w;
         return frames[a].name < frames[b].name;
     });
-    // The smallest power-of-two texture (by area, then squarer) that holds every frame.
+    // The smallest texture (by area, then squarer) that holds every frame: each power-of-two
+    // width, with the height its shelves use rounded up to the next step.
     std::vector<std::pair<int, int>> places(frames.size()), best;
     long bestArea = -1;
-    for (int width = 64; width <= kMaxAtlasSide; width *= 2) {
+    for (int width = 64; width <= maxSide; width *= 2) {
         const int used = shelfPack(order, trims, width, places);
-        if (used < 0) continue;
-        const int height = nextPow2(std::max(used, 1));
-        if (height > kMaxAtlasSide) continue;
+        if (used < 0 || used > maxSide) continue;
+        const int height = std::min(roundUp(std::max(used, 1), kAtlasHeightStep), maxSide);
         const long area = static_cast<long>(width) * height;
         if (bestArea < 0 || area < bestArea || (area == bestArea && std::abs(width - height) < std::abs(out.width - out.height))) {
             bestArea = area;
@@ -88,6 +92,8 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
     }
     if (bestArea < 0) {
         out.width = out.height = 0;
+        out.error = "the frames (" + std::to_string(frames.size()) + ") do not fit together on a " + std::to_string(maxSide) +
+                    " x " + std::to_string(maxSide) + " texture";
         return out;
     }
     out.texture = Surface(out.width, out.height);
@@ -110,8 +116,7 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
 bool writeAtlas(const BuildContext& ctx, const std::string& plistPath, const std::vector<AtlasFrame>& frames) {
     const PackedAtlas atlas = packAtlas(frames);
     if (atlas.width == 0) {
-        std::fprintf(stderr, "assetgen: drawing art: the frames of %s do not fit a %d x %d texture\n",
-                     plistPath.c_str(), kMaxAtlasSide, kMaxAtlasSide);
+        std::fprintf(stderr, "assetgen: drawing art: %s: %s\n", plistPath.c_str(), atlas.error.c_str());
         return false;
     }
     const fs::path plist = ctx.outDir / plistPath;

@@ -1,0 +1,90 @@
+// The overlay's atlas packer: the smallest texture that holds the frames (a power-of-two width, the
+// height in steps), every frame's trimmed pixels where its record says, and a clear reason when the
+// frames do not fit.
+#include "tools/assetgen/drawart/Atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using assetgen::drawart::AtlasFrame;
+using assetgen::drawart::packAtlas;
+using assetgen::drawart::Surface;
+
+struct Size {
+    int w, h;
+};
+
+// A frame of w × h opaque pixels of a colour of its own, inside a transparent border of `margin`
+// (trimmed away by the packer).
+AtlasFrame solidFrame(const std::string& name, Size size, uint32_t colour, int margin = 0) {
+    Surface s(size.w + 2 * margin, size.h + 2 * margin);
+    for (int y = 0; y < size.h; ++y) {
+        uint32_t* row = s.row(y + margin);
+        for (int x = 0; x < size.w; ++x) row[x + margin] = colour;
+    }
+    s.markDirty();
+    return {name, std::move(s)};
+}
+
+struct Case {
+    const char* what;
+    std::vector<Size> frames;
+    int maxSide;
+    int width, height;        // expected texture; 0 when the frames do not fit
+    const char* errorNames;   // a word the error must name
+};
+
+}  // namespace
+
+TEST(OverlayAtlasPacker, MakesTheSmallestTextureThatHoldsTheFramesOrSaysWhyNot) {
+    const Case cases[] = {
+        // one frame a column: 304 rows of 128, rounded up to 320 (a power-of-two height would be 512)
+        {"three squares", {{100, 100}, {100, 100}, {100, 100}}, 2048, 128, 320, nullptr},
+        // the popups' cards: one a shelf on 1024 (1312 rows → 1344), less than two on a 2048 × 960
+        {"the popups", {{820, 790}, {820, 410}, {780, 108}}, 2048, 1024, 1344, nullptr},
+        {"one pixel", {{1, 1}}, 2048, 64, 64, nullptr},
+        {"one frame as large as the limit", {{256, 256}}, 256, 256, 256, nullptr},
+        {"a frame wider than the limit", {{257, 10}}, 256, 0, 0, "frame 1"},
+        {"a frame higher than the limit", {{10, 10}, {20, 300}}, 256, 0, 0, "frame 2"},
+        {"frames that fit one by one but not together", {{200, 200}, {200, 200}}, 256, 0, 0, "do not fit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AtlasFrame> frames;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+            frames.push_back(solidFrame("frame " + std::to_string(i + 1), c.frames[i],
+                                        0xff000000u | uint32_t(0x203040 * (i + 1)), int(i % 2) * 3));
+        const auto atlas = packAtlas(frames, c.maxSide);
+        EXPECT_EQ(atlas.width, c.width);
+        EXPECT_EQ(atlas.height, c.height);
+        if (c.width == 0) {
+            EXPECT_NE(atlas.error.find(c.errorNames), std::string::npos) << atlas.error;
+            EXPECT_NE(atlas.error.find(std::to_string(c.maxSide)), std::string::npos) << atlas.error;
+            continue;
+        }
+        EXPECT_EQ(atlas.error, "");
+        ASSERT_EQ(atlas.texture.width(), c.width);
+        ASSERT_EQ(atlas.texture.height(), c.height);
+        ASSERT_EQ(atlas.frames.size(), c.frames.size());
+        for (const auto& place : atlas.frames) {
+            SCOPED_TRACE(place.name);
+            const int i = std::stoi(place.name.substr(6)) - 1;
+            const int margin = (i % 2) * 3;
+            EXPECT_EQ(place.frame.width, c.frames[i].w);
+            EXPECT_EQ(place.frame.height, c.frames[i].h);
+            EXPECT_EQ(place.trimX, margin);
+            EXPECT_EQ(place.trimY, margin);
+            EXPECT_EQ(place.sourceWidth, c.frames[i].w + 2 * margin);
+            ASSERT_LE(place.frame.x + place.frame.width, c.width);
+            ASSERT_LE(place.frame.y + place.frame.height, c.height);
+            // Its corners hold its colour: no other frame was written over it.
+            const uint32_t colour = 0xff000000u | uint32_t(0x203040 * (i + 1));
+            for (const auto& [x, y] : {std::pair{0, 0}, {place.frame.width - 1, place.frame.height - 1}})
+                EXPECT_EQ(atlas.texture.row(place.frame.y + y)[place.frame.x + x], colour);
+        }
+    }
+}
