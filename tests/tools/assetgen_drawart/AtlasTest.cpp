@@ -1,6 +1,6 @@
 // The overlay's atlas packer: the smallest texture that holds the frames (a power-of-two width, the
-// height in steps), every frame's trimmed pixels where its record says, and a clear reason when the
-// frames do not fit.
+// height in steps), every frame's trimmed pixels where its record says with a transparent border,
+// and a clear reason when the frames do not fit.
 #include "tools/assetgen/drawart/Atlas.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,9 @@ TEST(OverlayAtlasPacker, MakesTheSmallestTextureThatHoldsTheFramesOrSaysWhyNot) 
         // the popups' cards: one a shelf on 1024 (1312 rows → 1344), less than two on a 2048 × 960
         {"the popups", {{820, 790}, {820, 410}, {780, 108}}, 2048, 1024, 1344, nullptr},
         {"one pixel", {{1, 1}}, 2048, 64, 64, nullptr},
-        {"one frame as large as the limit", {{256, 256}}, 256, 256, 256, nullptr},
-        {"a frame wider than the limit", {{257, 10}}, 256, 0, 0, "frame 1"},
+        // the largest frame leaves a transparent pixel on each side
+        {"one frame as large as the limit", {{254, 254}}, 256, 256, 256, nullptr},
+        {"a frame wider than the limit", {{255, 10}}, 256, 0, 0, "frame 1"},
         {"a frame higher than the limit", {{10, 10}, {20, 300}}, 256, 0, 0, "frame 2"},
         {"frames that fit one by one but not together", {{200, 200}, {200, 200}}, 256, 0, 0, "do not fit"},
     };
@@ -79,8 +80,17 @@ TEST(OverlayAtlasPacker, MakesTheSmallestTextureThatHoldsTheFramesOrSaysWhyNot) 
             EXPECT_EQ(place.trimX, margin);
             EXPECT_EQ(place.trimY, margin);
             EXPECT_EQ(place.sourceWidth, c.frames[i].w + 2 * margin);
-            ASSERT_LE(place.frame.x + place.frame.width, c.width);
-            ASSERT_LE(place.frame.y + place.frame.height, c.height);
+            // Inside the texture with a transparent pixel around it, also at the texture's edges.
+            ASSERT_GE(place.frame.x, 1);
+            ASSERT_GE(place.frame.y, 1);
+            ASSERT_LE(place.frame.x + place.frame.width, c.width - 1);
+            ASSERT_LE(place.frame.y + place.frame.height, c.height - 1);
+            for (int x = place.frame.x - 1; x <= place.frame.x + place.frame.width; ++x)
+                for (int y : {place.frame.y - 1, place.frame.y + place.frame.height})
+                    EXPECT_EQ(atlas.texture.row(y)[x] >> 24, 0u) << x << ", " << y;
+            for (int y = place.frame.y - 1; y <= place.frame.y + place.frame.height; ++y)
+                for (int x : {place.frame.x - 1, place.frame.x + place.frame.width})
+                    EXPECT_EQ(atlas.texture.row(y)[x] >> 24, 0u) << x << ", " << y;
             // Its corners hold its colour: no other frame was written over it.
             const uint32_t colour = 0xff000000u | uint32_t(0x203040 * (i + 1));
             for (const auto& [x, y] : {std::pair{0, 0}, {place.frame.width - 1, place.frame.height - 1}})

@@ -33,23 +33,58 @@ Trim trimOf(const Surface& s) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-// Shelf packing into a texture `width` wide; returns the height used, or -1 if a frame is wider.
-int shelfPack(const std::vector<size_t>& order, const std::vector<Trim>& trims, int width,
-              std::vector<std::pair<int, int>>& places) {
-    int x = 0, y = 0, shelf = 0;
+// Skyline packing into a texture `width` wide: each frame, in the given order, goes where its top
+// edge is highest (then leftmost) on the outline of what is placed so far, so a tall frame leaves no
+// empty shelf beside it. Each frame takes its size and kPadding more in both directions, and the
+// whole is shifted by half the padding: every frame has a transparent border on every side, also at
+// the texture's edges, so that linear sampling beyond a frame's edge reads transparent pixels as it
+// would in the untrimmed image (not the frame's own edge, as clamping at the texture's edge would).
+// Returns the height used, or -1 if a frame is wider than the texture.
+int skylinePack(const std::vector<size_t>& order, const std::vector<Trim>& trims, int width,
+                std::vector<std::pair<int, int>>& places) {
+    struct Segment {
+        int x, y, w;   // [x, x + w) is filled down to row y
+    };
+    const int span = width;
+    std::vector<Segment> sky{{0, 0, span}};
+    int used = 0;
     for (size_t i : order) {
-        const int w = trims[i].w, h = trims[i].h;
-        if (w > width) return -1;
-        if (x + w > width) {
-            y += shelf + kPadding;
-            x = 0;
-            shelf = 0;
+        const int w = trims[i].w + kPadding, h = trims[i].h + kPadding;
+        if (w > span) return -1;
+        int bestY = -1, bestX = 0;
+        size_t bestSegment = 0;
+        for (size_t s = 0; s < sky.size(); ++s) {
+            const int x = sky[s].x;
+            if (x + w > span) break;
+            int y = 0;
+            for (size_t t = s; t < sky.size() && sky[t].x < x + w; ++t) y = std::max(y, sky[t].y);
+            if (bestY < 0 || y < bestY) {
+                bestY = y;
+                bestX = x;
+                bestSegment = s;
+            }
         }
-        places[i] = {x, y};
-        x += w + kPadding;
-        shelf = std::max(shelf, h);
+        places[i] = {bestX + kPadding / 2, bestY + kPadding / 2};
+        used = std::max(used, bestY + h);
+        // The new segment replaces what it covers; a segment cut in two keeps its right part.
+        size_t end = bestSegment;
+        while (end < sky.size() && sky[end].x + sky[end].w <= bestX + w) ++end;
+        std::vector<Segment> next(sky.begin(), sky.begin() + long(bestSegment));
+        next.push_back({bestX, bestY + h, w});
+        if (end < sky.size()) {
+            Segment rest = sky[end];
+            const int cut = bestX + w - rest.x;
+            if (cut > 0) rest = {rest.x + cut, rest.y, rest.w - cut};
+            next.push_back(rest);
+            next.insert(next.end(), sky.begin() + long(end) + 1, sky.end());
+        }
+        sky.clear();
+        for (const Segment& seg : next) {   // neighbours of one height become one segment
+            if (!sky.empty() && sky.back().y == seg.y) sky.back().w += seg.w;
+            else sky.push_back(seg);
+        }
     }
-    return y + shelf;
+    return used;
 }
 
 int roundUp(int v, int step) { return (v + step - 1) / step * step; }
@@ -61,10 +96,12 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames, int maxSide) {
     std::vector<Trim> trims;
     for (const auto& f : frames) trims.push_back(trimOf(f.image));
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (trims[i].w <= maxSide && trims[i].h <= maxSide) continue;
+        const int largest = maxSide - kPadding;   // the texture less the frame's transparent border
+        if (trims[i].w <= largest && trims[i].h <= largest) continue;
         out.error = "the frame " + frames[i].name + " is " + std::to_string(trims[i].w) + " x " + std::to_string(trims[i].h) +
-                    " pixels (trimmed), larger than the largest texture, " + std::to_string(maxSide) + " x " +
-                    std::to_string(maxSide);
+                    " pixels (trimmed), larger than " + std::to_string(largest) + " x " + std::to_string(largest) +
+                    ", the most a " + std::to_string(maxSide) + " x " + std::to_string(maxSide) +
+                    " texture holds with a border";
         return out;
     }
     std::vector<size_t> order(frames.size());
@@ -79,7 +116,7 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames, int maxSide) {
     std::vector<std::pair<int, int>> places(frames.size()), best;
     long bestArea = -1;
     for (int width = 64; width <= maxSide; width *= 2) {
-        const int used = shelfPack(order, trims, width, places);
+        const int used = skylinePack(order, trims, width, places);
         if (used < 0 || used > maxSide) continue;
         const int height = std::min(roundUp(std::max(used, 1), kAtlasHeightStep), maxSide);
         const long area = static_cast<long>(width) * height;

@@ -1,7 +1,8 @@
 #pragma once
 // Packs named images into one texture and writes the sprite-frame atlas (docs/atlas-format.md;
 // the property list comes from the asset tool's atlasPlist): frames trimmed to their opaque
-// pixels, never rotated, 2 pixels apart, on the smallest texture that holds them: a power-of-two
+// pixels, never rotated, 2 pixels apart and 1 pixel from the texture's edges (so every frame has a
+// transparent border for linear sampling), on the smallest texture that holds them: a power-of-two
 // width and a height in steps of kAtlasHeightStep, neither larger than kMaxAtlasSide (the engine's
 // textures clamp to their edges and have no mipmaps, so any size works in GLES2). Packing is
 // deterministic (frames sorted by height, width and name).
