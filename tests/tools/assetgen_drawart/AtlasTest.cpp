@@ -42,9 +42,10 @@ struct Case {
 
 TEST(OverlayAtlasPacker, MakesTheSmallestTextureThatHoldsTheFramesOrSaysWhyNot) {
     const Case cases[] = {
-        // one frame a column: 304 rows of 128, rounded up to 320 (a power-of-two height would be 512)
+        // one frame a row: 306 rows of 128, rounded up to 320 (a power-of-two height would be 512)
         {"three squares", {{100, 100}, {100, 100}, {100, 100}}, 2048, 128, 320, nullptr},
-        // the popups' cards: one a shelf on 1024 (1312 rows → 1344), less than two on a 2048 × 960
+        // the popups' cards: one above the other on 1024 (1314 rows with the borders → 1344), less
+        // than side by side on 2048 × 832
         {"the popups", {{820, 790}, {820, 410}, {780, 108}}, 2048, 1024, 1344, nullptr},
         {"one pixel", {{1, 1}}, 2048, 64, 64, nullptr},
         // the largest frame leaves a transparent pixel on each side
