@@ -26,6 +26,7 @@
 #include <filesystem>
 
 #include "drawing/catalogue/LevelManager.h"
+#include "drawing/overlay/OverlayFrames.h"
 #include "drawing/overlay/ToolsLayer.h"
 #include "drawing/scene/DrawScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,7 +39,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -421,6 +424,34 @@ BENCHMARK(PalettePopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false); }
 BENCHMARK(ToolsPopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The read of one of the overlay's atlases (decode, upload, frames), in milliseconds: what the
+// page's first frame pays for tools-layer and a popup's opening for tools-popups. Arg: the index
+// in overlay_frames::kAtlases.
+void OverlayAtlasRead(benchmark::State& state) {
+    if (!ready(state)) return;
+    const char* plist = overlay_frames::kAtlases[state.range(0)];
+    state.SetLabel(plist);
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    std::string image = plist;
+    image.replace(image.size() - 6, 6, ".png");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool ok = frames.addSpriteFramesWithFile(plist);
+        finish();
+        seconds += since(start);
+        if (!ok) { state.SkipWithError("the atlas could not be read"); return; }
+        state.PauseTiming();
+        frames.removeSpriteFramesFromFile(plist);
+        if (engine::Texture2D* t = engine::TextureCache::getInstance().getTextureForKey(image))
+            engine::TextureCache::getInstance().removeTexture(t);
+        state.ResumeTiming();
+    }
+    state.counters["read_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
+}
+BENCHMARK(OverlayAtlasRead)->DenseRange(0, int(std::size(overlay_frames::kAtlases)) - 1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(5);
 
 }  // namespace
 
