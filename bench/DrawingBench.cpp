@@ -426,7 +426,7 @@ void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false); }
 BENCHMARK(ToolsPopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The read of one of the overlay's atlases (decode, upload, frames), in milliseconds: what the
-// page's first frame pays for tools-layer and a popup's opening for tools-popups. Arg: the index
+// page's first frame pays for tools-layer and a popup's opening for its popup-tools or popup-palette. Arg: the index
 // in overlay_frames::kAtlases.
 void OverlayAtlasRead(benchmark::State& state) {
     if (!ready(state)) return;

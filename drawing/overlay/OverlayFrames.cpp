@@ -219,7 +219,8 @@ const char* onDemandAtlasOf(const std::string& name) {
     if (startsWith(name, "tool_pattern/") || startsWith(name, "tools/pattern/")) return kAtlases[2];
     if (startsWith(name, "shines/")) return kAtlases[3];
     if (startsWith(name, "tool_shine/") || startsWith(name, "tools/shine/")) return kAtlases[4];
-    if (startsWith(name, "popups/")) return kPopupsAtlas;
+    if (name == kPalettePopup) return kPalettePopupAtlas;
+    if (startsWith(name, "popups/")) return kToolsPopupAtlas;
     return nullptr;
 }
 

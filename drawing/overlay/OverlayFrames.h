@@ -23,16 +23,19 @@ class SpriteFrame;
 namespace overlay_frames {
 
 // The atlases (property lists with their textures). The first holds the overlay's own art that
-// the page always shows and is loaded with the overlay; the popups' cards (tools-popups) and the
-// pattern and shine atlases are loaded when one of their frames is asked for and dropped by
+// the page always shows and is loaded with the overlay; the popups' cards (popup-tools,
+// popup-palette: one atlas per popup) and the pattern and shine atlases are loaded when one of their frames is asked for and dropped by
 // releaseUnusedAtlases once nothing shows them.
 inline constexpr const char* kAtlases[] = {
     "drawing/tools-layer.plist", "drawing/patterns-ui.plist", "drawing/patterns-tools.plist",
-    "drawing/shines-ui.plist",   "drawing/shines-tools.plist", "drawing/tools-popups.plist",
+    "drawing/shines-ui.plist",   "drawing/shines-tools.plist", "drawing/popup-tools.plist",
+    "drawing/popup-palette.plist",
 };
 inline constexpr const char* kOverlayAtlas = kAtlases[0];
-inline constexpr const char* kPopupsAtlas = kAtlases[5];
-inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3], kAtlases[4], kAtlases[5]};
+inline constexpr const char* kToolsPopupAtlas = kAtlases[5];
+inline constexpr const char* kPalettePopupAtlas = kAtlases[6];
+inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3],
+                                                   kAtlases[4], kAtlases[5], kAtlases[6]};
 
 inline constexpr const char* kPanel = "panel/panel.png";
 inline constexpr const char* kToolsLook = "buttons big/button_tools.png";
@@ -66,7 +69,7 @@ std::string toolPartFrame(int tool, ToolPart part, bool icon);   // "tool parts/
 // False when it is missing (the stand-ins then fill in).
 bool loadAtlases();
 // The on-demand atlas that holds a frame of that name ("patterns/...": patterns-ui, "popups/...":
-// tools-popups, ...), or null.
+// popup-tools, ...), or null.
 const char* onDemandAtlasOf(const std::string& frameName);
 bool isAtlasLoaded(const char* plist);
 // Drops each loaded on-demand atlas (its frames and its texture) that no sprite of the scene tree

@@ -147,7 +147,7 @@ private:
     void popupClosed(engine::Node* popup);
     // The popup's cards (the tools popup's card and its tray's front, the palette popup's card):
     // their frames while the popup shows, none once it is hidden, so that their atlas
-    // (tools-popups) is loaded only while a popup is open.
+    // (popup-tools, popup-palette) is loaded only while that popup is open.
     void showPopupArt(engine::Node* popup, bool shown);
     void changePaletteButtonView();
     void deleteButtonTapped();

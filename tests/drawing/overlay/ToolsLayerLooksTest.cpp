@@ -127,10 +127,11 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     if (art.empty()) GTEST_SKIP() << "no built overlay art";
     OverlayFixture f(1920, 1080, art);
     ASSERT_TRUE(f.ok());
-    auto loaded = [] {   // the pattern and shine atlases (the popups' cards have one of their own)
+    auto loaded = [] {   // the pattern and shine atlases (the popups' cards have atlases of their own)
         int n = 0;
         for (const char* atlas : overlay_frames::kOnDemandAtlases)
-            n += atlas != std::string(overlay_frames::kPopupsAtlas) && overlay_frames::isAtlasLoaded(atlas);
+            n += atlas != std::string(overlay_frames::kToolsPopupAtlas) &&
+                 atlas != std::string(overlay_frames::kPalettePopupAtlas) && overlay_frames::isAtlasLoaded(atlas);
         return n;
     };
     EXPECT_EQ(loaded(), 0) << "the page opens with none";
@@ -167,26 +168,36 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     EXPECT_EQ(f.tools->getCurrentPatternFileName(), ColorManager::getPatternNameForDrawing(3, 6));
 }
 
-// The popups' cards (tools-popups, the overlay's largest frames) are read when a popup opens and
-// let go once it has closed; open again, each popup shows the same pixels.
-TEST(ToolsLayerLooks, ThePopupsAtlasIsLoadedOnlyWhileAPopupIsOpen) {
+// The popups' cards (the overlay's largest frames, an atlas for each popup) are read when their
+// popup opens and let go once it has closed; open again, each popup shows the same pixels.
+TEST(ToolsLayerLooks, APopupsAtlasIsLoadedOnlyWhileThePopupIsOpen) {
     const std::string art = artDir();
     if (art.empty()) GTEST_SKIP() << "no built overlay art";
     OverlayFixture f(1920, 1080, art, [](engine::Layer* page) {
         page->addChild(engine::LayerColor::create(Color4B::WHITE, 1920, 1080), -1);
     });
     ASSERT_TRUE(f.ok());
-    const char* popups = overlay_frames::kPopupsAtlas;
+    using overlay_frames::isAtlasLoaded;
     f.harness.advance(0.1f);
-    EXPECT_FALSE(overlay_frames::isAtlasLoaded(popups)) << "the page opens without it";
+    EXPECT_FALSE(isAtlasLoaded(overlay_frames::kToolsPopupAtlas)) << "the page opens without them";
+    EXPECT_FALSE(isAtlasLoaded(overlay_frames::kPalettePopupAtlas));
     const engine::Image closed = f.harness.readScreen();
 
     auto card = [](engine::Node* node) { return dynamic_cast<engine::Sprite*>(node); };
     engine::Sprite* front = card(f.tools->getToolsPopup()->getChildByTag(ToolsLayer::kToolsPopupDecorationTag));
     ASSERT_NE(front, nullptr);
-    const struct { const char* button; engine::Node* popup; std::vector<engine::Sprite*> cards; } popupsOf[] = {
-        {ToolsLayer::kToolsButtonName, f.tools->getToolsPopup(), {card(f.tools->getToolsPopup()), front}},
-        {ToolsLayer::kPaletteButtonName, f.tools->getPalettePopup(), {card(f.tools->getPalettePopup())}},
+    const struct {
+        const char* button;
+        engine::Node* popup;
+        const char* atlas;
+        const char* otherAtlas;
+        std::vector<std::pair<engine::Sprite*, const char*>> cards;
+    } popupsOf[] = {
+        {ToolsLayer::kToolsButtonName, f.tools->getToolsPopup(), overlay_frames::kToolsPopupAtlas,
+         overlay_frames::kPalettePopupAtlas,
+         {{card(f.tools->getToolsPopup()), overlay_frames::kToolsPopup}, {front, overlay_frames::kToolsPopupFront}}},
+        {ToolsLayer::kPaletteButtonName, f.tools->getPalettePopup(), overlay_frames::kPalettePopupAtlas,
+         overlay_frames::kToolsPopupAtlas, {{card(f.tools->getPalettePopup()), overlay_frames::kPalettePopup}}},
     };
     std::vector<engine::Image> firstLooks;
     for (int round = 0; round < 2; ++round) {
@@ -196,12 +207,11 @@ TEST(ToolsLayerLooks, ThePopupsAtlasIsLoadedOnlyWhileAPopupIsOpen) {
             const engine::Size size = p.popup->getContentSize();
             f.tap(f.bigButton(p.button));
             f.harness.advance(0.4f);
-            EXPECT_TRUE(overlay_frames::isAtlasLoaded(popups));
-            for (engine::Sprite* c : p.cards) {
-                ASSERT_NE(c->getTexture(), nullptr);
-                EXPECT_EQ(c->getSpriteFrame(), overlay_frames::frame(c == front ? overlay_frames::kToolsPopupFront
-                                                                   : i == 0     ? overlay_frames::kToolsPopup
-                                                                                : overlay_frames::kPalettePopup));
+            EXPECT_TRUE(isAtlasLoaded(p.atlas));
+            EXPECT_FALSE(isAtlasLoaded(p.otherAtlas)) << "only the open popup's";
+            for (const auto& [sprite, frameName] : p.cards) {
+                ASSERT_NE(sprite->getTexture(), nullptr);
+                EXPECT_EQ(sprite->getSpriteFrame(), overlay_frames::frame(frameName));
             }
             EXPECT_EQ(p.popup->getContentSize(), size) << "the card's size does not change with its frame";
             const engine::Image open = f.harness.readScreen();
@@ -215,10 +225,10 @@ TEST(ToolsLayerLooks, ThePopupsAtlasIsLoadedOnlyWhileAPopupIsOpen) {
             }
             f.tap(f.bigButton(p.button));   // closes it
             f.harness.advance(0.1f);
-            EXPECT_TRUE(overlay_frames::isAtlasLoaded(popups)) << "kept while it closes";
+            EXPECT_TRUE(isAtlasLoaded(p.atlas)) << "kept while it closes";
             f.harness.advance(0.5f);
-            EXPECT_FALSE(overlay_frames::isAtlasLoaded(popups)) << "let go once it has closed";
-            for (engine::Sprite* c : p.cards) EXPECT_EQ(c->getTexture(), nullptr);
+            EXPECT_FALSE(isAtlasLoaded(p.atlas)) << "let go once it has closed";
+            for (const auto& card : p.cards) EXPECT_EQ(card.first->getTexture(), nullptr);
             EXPECT_EQ(p.popup->getContentSize(), size);
             const engine::Image after = f.harness.readScreen();
             EXPECT_EQ(changedShare(closed, after, {0, 0, 1920, 1080}), 0.0) << "closed, nothing of it shows";

@@ -148,7 +148,7 @@ TEST_F(DrawingArtTree, WritesEveryNamedFileWhichTheEngineReadsBack) {
     engine::Scene* scene = engine::Scene::create();
     h.run(scene);
     const assetgen::drawart::AtlasReader toolsLayer(out / "drawing/tools-layer.plist");
-    const assetgen::drawart::AtlasReader popups(out / "drawing/tools-popups.plist");
+    const assetgen::drawart::AtlasReader popups(out / "drawing/popup-tools.plist");
     ASSERT_TRUE(toolsLayer.ok()) << toolsLayer.error();
     ASSERT_TRUE(popups.ok()) << popups.error();
     const std::pair<const assetgen::drawart::AtlasReader*, std::string> trimmed[] = {

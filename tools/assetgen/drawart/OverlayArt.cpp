@@ -578,12 +578,16 @@ std::vector<AtlasFrame> toolsLayerFrames() {
     return f;
 }
 
-// The popups' cards, the largest frames of the overlay, shown only while a popup is open: an atlas
-// of their own, loaded when one opens.
-std::vector<AtlasFrame> popupFrames() {
+// The popups' cards, the largest frames of the overlay, shown only while their popup is open: an
+// atlas for each popup, loaded when it opens.
+std::vector<AtlasFrame> toolsPopupFrames() {
     std::vector<AtlasFrame> f;
     f.push_back({"popups/popup_tools.png", toolsPopup()});
     f.push_back({"popups/popup_tools_front.png", toolsFront()});
+    return f;
+}
+std::vector<AtlasFrame> palettePopupFrames() {
+    std::vector<AtlasFrame> f;
     f.push_back({"popups/popup_palette.png", palettePopup()});
     return f;
 }
@@ -635,7 +639,8 @@ std::string toolPartFrameName(int tool, ToolPart part, bool iconLook) {
 const std::vector<AtlasRecipe>& overlayAtlases() {
     static const std::vector<AtlasRecipe> atlases = {
         {"drawing/tools-layer.plist", toolsLayerFrames},
-        {"drawing/tools-popups.plist", popupFrames},
+        {"drawing/popup-tools.plist", toolsPopupFrames},
+        {"drawing/popup-palette.plist", palettePopupFrames},
         {"drawing/patterns-ui.plist", [] { return swatchFrames(true); }},
         {"drawing/patterns-tools.plist", [] { return toolFrames(true); }},
         {"drawing/shines-ui.plist", [] { return swatchFrames(false); }},

@@ -227,13 +227,13 @@ Surface overlay(const FrameBank& bank, const MockState& m, int w, int h) {
     return std::move(st.surface());
 }
 
-// Every frame of the overlay's own atlases (tools layer and popups) on a soft checkerboard, so
+// Every frame of the overlay's own atlases (tools layer and the popups' cards) on a soft checkerboard, so
 // transparent edges show.
 Surface frameBoard(const fs::path& outDir) {
     const int w = 2400;
     int x = 20, y = 20, rowH = 0;
     std::vector<std::pair<Surface, std::pair<int, int>>> placed;
-    for (const char* plist : {"drawing/tools-layer.plist", "drawing/tools-popups.plist"}) {
+    for (const char* plist : {"drawing/tools-layer.plist", "drawing/popup-tools.plist", "drawing/popup-palette.plist"}) {
         const AtlasReader atlas(outDir / plist);
         for (const auto& [name, f] : atlas.frames()) {
             Surface img = atlas.image(name);
