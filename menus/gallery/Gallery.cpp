@@ -117,6 +117,11 @@ bool Gallery::init() {
     reorderLocations();
     setControlsEnabled(true);
     _galleryInstance = this;
+    // Built at launch, before the intro, but shown only later: its art (the previews' atlases, the
+    // saved icons, the pattern; 20 MB in the GL) is made on entering and held only on the stage.
+    _artReleased = true;
+    engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance().removeUnusedTextures();
     return true;
 }
 
@@ -140,19 +145,25 @@ void Gallery::buildSlot(engine::Layer* page, int packId, int picture, float fw, 
 
     const std::string icon = ImageFileManager::getIconImageNameForRead(packId, picture);
     if (engine::FileUtils::getInstance()->isFileExist(icon)) ImageFileManager::removeSpriteFromTextureCache(icon);
-    addSlotArt(frame, packId, picture);
-    const engine::Node* preview = frame->getChildByTag(kPreviewTag);
-    const engine::Size card = preview ? preview->getContentSize()
+    // The card is the preview's size; the preview itself is made on entering (restoreArt).
+    const engine::SpriteFrame* preview =
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(previewName(packId, picture));
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const engine::Size card = preview ? preview->getOriginalSizeInPixels() / (scale > 0 ? scale : 1.0f)
                                       : engine::Size{fw * kCardShareOfFrame, fw * kCardShareOfFrame};
     createLayerColor(engine::Color4B::WHITE, card.width, card.height, frame, -1000, centre, {0.5f, 0.5f}, -1, "");
     _iconFrames.emplace_back(frame);
     _slotMap[getMapId(packId, picture)] = frame;
 }
 
+std::string Gallery::previewName(int packId, int picture) {
+    char name[48];
+    std::snprintf(name, sizeof name, "img-preview-%i-%i.png", packId + 1, picture + 1);
+    return name;
+}
+
 void Gallery::addSlotArt(engine::Sprite* frame, int packId, int picture) {
-    char previewName[48];
-    std::snprintf(previewName, sizeof previewName, "img-preview-%i-%i.png", packId + 1, picture + 1);
-    createSprite(previewName, frame, 10, getNodeBBPercentPosition(frame, 0.5f), kPreviewTag, "");
+    createSprite(previewName(packId, picture), frame, 10, getNodeBBPercentPosition(frame, 0.5f), kPreviewTag, "");
     const std::string icon = ImageFileManager::getIconImageNameForRead(packId, picture);
     if (engine::FileUtils::getInstance()->isFileExist(icon)) putSavedIcon(frame, icon);
 }

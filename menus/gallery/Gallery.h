@@ -19,6 +19,7 @@
 // Opening a picture stores the menus' content scale factor as ScreenManager's default and sets
 // the factor to 1.0; saving the page restores it. Main thread only.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/GameLayer.h"
@@ -118,6 +119,7 @@ private:
     void putSavedIcon(engine::Sprite* frame, const std::string& file);
     // The preview of a slot's frame, and its saved icon when the picture has been saved.
     void addSlotArt(engine::Sprite* frame, int packId, int picture);
+    static std::string previewName(int packId, int picture);   // "img-preview-P-N.png", both from 1
     void releaseArt();
     void restoreArt();
     void refreshSavedIcon(int pack, int picture);

@@ -82,6 +82,32 @@ protected:
     }
 };
 
+TEST_F(GalleryTest, BuiltAtLaunchItHoldsNoArtUntilItEnters) {
+    h.run(engine::Scene::create());
+    Gallery::getInstance();
+    Gallery* g = Gallery::getGalleryInstance();
+    ASSERT_NE(g, nullptr);
+    h.step();
+    EXPECT_FALSE(g->hasArt());
+    for (int pack : LevelManager::getInstance()->_packsOrder)
+        for (int p = 0; p < Gallery::kSlotsPerPage; ++p)
+            EXPECT_EQ(g->getSlot(pack, p)->getChildByTag(Gallery::kPreviewTag), nullptr) << pack << " " << p;
+    for (const char* atlas : {"gallery_icons1.png", "gallery_icons2.png", "gallery_icons3.png", "gallery_pattern.png"})
+        EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(atlas), nullptr) << atlas;
+    // The slots were measured with the art: each card is its preview's size once it enters.
+    engine::Director::getInstance()->pushScene(Gallery::getInstance());
+    h.step(2);
+    ASSERT_TRUE(g->hasArt());
+    const engine::Node* preview = g->getSlot(0, 0)->getChildByTag(Gallery::kPreviewTag);
+    ASSERT_NE(preview, nullptr);
+    const engine::Node* card = nullptr;
+    for (engine::Node* child : g->getSlot(0, 0)->getChildren())
+        if (child->getLocalZOrder() == -1000) card = child;
+    ASSERT_NE(card, nullptr);
+    EXPECT_NEAR(card->getContentSize().width, preview->getContentSize().width, 1e-3);
+    EXPECT_NEAR(card->getContentSize().height, preview->getContentSize().height, 1e-3);
+}
+
 TEST_F(GalleryTest, EveryPackHasSixteenSlotsOfCardFrameAndPreview) {
     LevelManager::setCurrentPack(0);
     Gallery* g = openChooser();
@@ -210,8 +236,13 @@ TEST_F(GalleryTest, ATapOpensThePictureAtScaleOneAndSavingRefreshesOnlyThatIcon)
     engine::Director::getInstance()->popScene();
     h.step(2);
     ASSERT_NE(Gallery::getInstance(), nullptr);
-    EXPECT_NE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kSavedIconTag), nullptr);
-    EXPECT_FALSE(Gallery::getGalleryInstance()->getSlot(0, 2)->getChildByTag(Gallery::kPreviewTag)->isVisible());
+    Gallery* fresh = Gallery::getGalleryInstance();
+    EXPECT_FALSE(fresh->hasArt());   // made on entering
+    engine::Director::getInstance()->pushScene(Gallery::getInstance());
+    h.step(2);
+    ASSERT_TRUE(fresh->hasArt());
+    EXPECT_NE(fresh->getSlot(0, 2)->getChildByTag(Gallery::kSavedIconTag), nullptr);
+    EXPECT_FALSE(fresh->getSlot(0, 2)->getChildByTag(Gallery::kPreviewTag)->isVisible());
 }
 
 TEST_F(GalleryTest, UnderAPictureItHoldsNoPreviewsAndComesBackWhereItWasWithEverySavedIcon) {
