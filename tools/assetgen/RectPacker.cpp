@@ -64,7 +64,39 @@ int packStrip(const std::vector<PackSize>& sizes, const std::vector<int>& order,
     return usedHeight;
 }
 
+// Each rectangle takes its padding on the right and below; the texture adds it on the left and top.
+std::vector<PackSize> paddedSizes(const std::vector<PackSize>& sizes, int padding) {
+    std::vector<PackSize> padded(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) padded[i] = {sizes[i].width + padding, sizes[i].height + padding};
+    return padded;
+}
+
+// Tallest first, then widest; ties keep the input order.
+std::vector<int> packingOrder(const std::vector<PackSize>& padded) {
+    std::vector<int> order(padded.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::tie(padded[b].height, padded[b].width) < std::tie(padded[a].height, padded[a].width);
+    });
+    return order;
+}
+
 }  // namespace
+
+PackResult packRectanglesInWidth(const std::vector<PackSize>& sizes, int padding, int width, int maxHeight) {
+    PackResult result;
+    const std::vector<PackSize> padded = paddedSizes(sizes, padding);
+    std::vector<PixelRect> places(sizes.size());
+    const int used = sizes.empty() ? 0 : packStrip(padded, packingOrder(padded), width - padding, places);
+    if (used < 0 || used + padding > maxHeight) return result;
+    result.ok = true;
+    result.width = width;
+    result.height = std::max(1, used + padding);
+    result.places.resize(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i)
+        result.places[i] = PixelRect{places[i].x + padding, places[i].y + padding, sizes[i].width, sizes[i].height};
+    return result;
+}
 
 PackResult packRectangles(const std::vector<PackSize>& sizes, int padding, int maxSize) {
     PackResult best;
@@ -73,20 +105,14 @@ PackResult packRectangles(const std::vector<PackSize>& sizes, int padding, int m
         best.width = best.height = std::max(1, 2 * padding);
         return best;
     }
-    // Each rectangle takes its padding on the right and below; the texture adds it on the left and top.
-    std::vector<PackSize> padded(sizes.size());
+    const std::vector<PackSize> padded = paddedSizes(sizes, padding);
     long totalArea = 0;
     int widest = 0;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        padded[i] = {sizes[i].width + padding, sizes[i].height + padding};
-        totalArea += long(padded[i].width) * padded[i].height;
-        widest = std::max(widest, padded[i].width);
+    for (const PackSize& p : padded) {
+        totalArea += long(p.width) * p.height;
+        widest = std::max(widest, p.width);
     }
-    std::vector<int> order(sizes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return std::tie(padded[b].height, padded[b].width) < std::tie(padded[a].height, padded[a].width);
-    });
+    const std::vector<int> order = packingOrder(padded);
 
     long bestArea = -1;
     std::vector<PixelRect> places(sizes.size());

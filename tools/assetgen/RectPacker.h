@@ -24,4 +24,9 @@ struct PackResult {
 // Fails when something does not fit. The same input always gives the same result.
 PackResult packRectangles(const std::vector<PackSize>& sizes, int padding, int maxSize);
 
+// The same packing into a texture exactly `width` wide (padding included), as low as it can be;
+// `height` is what the rectangles need, padding included. Fails when a rectangle is wider than the
+// texture or the height would pass `maxHeight`.
+PackResult packRectanglesInWidth(const std::vector<PackSize>& sizes, int padding, int width, int maxHeight);
+
 }  // namespace assetgen

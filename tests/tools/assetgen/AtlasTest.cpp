@@ -141,15 +141,9 @@ TEST(Atlas, TrimmedFrameKeepsOnlyTheVisiblePixels) {
     EXPECT_EQ(empty.sourceWidth, 5);
 }
 
-TEST(RectPacker, ManyRectanglesFitWithoutTouching) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> side(1, 300);
-    std::vector<PackSize> sizes(300);
-    for (auto& s : sizes) s = {side(rng), side(rng)};
-    const PackResult r = packRectangles(sizes, 2, 4096);
-    ASSERT_TRUE(r.ok);
-    EXPECT_LE(r.width, 4096);
-    EXPECT_LE(r.height, 4096);
+namespace {
+
+void expectApartAndInside(const std::vector<PackSize>& sizes, const PackResult& r) {
     for (size_t i = 0; i < sizes.size(); ++i) {
         const PixelRect& a = r.places[i];
         EXPECT_EQ(a.width, sizes[i].width);
@@ -160,6 +154,34 @@ TEST(RectPacker, ManyRectanglesFitWithoutTouching) {
         EXPECT_LE(a.y + a.height + 2, r.height);
         for (size_t j = 0; j < i; ++j) ASSERT_FALSE(overlapsWithPadding(a, r.places[j], 2)) << i << " " << j;
     }
+}
+
+}  // namespace
+
+TEST(RectPacker, ManyRectanglesFitWithoutTouching) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> side(1, 300);
+    std::vector<PackSize> sizes(300);
+    for (auto& s : sizes) s = {side(rng), side(rng)};
+    const PackResult r = packRectangles(sizes, 2, 4096);
+    ASSERT_TRUE(r.ok);
+    EXPECT_LE(r.width, 4096);
+    EXPECT_LE(r.height, 4096);
+    expectApartAndInside(sizes, r);
+    // Into a given width: exactly that wide, no higher than needed.
+    for (int width : {1024, 2048}) {
+        SCOPED_TRACE(width);
+        const PackResult w = packRectanglesInWidth(sizes, 2, width, 8192);
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.width, width);
+        expectApartAndInside(sizes, w);
+        int lowest = 0;
+        for (const PixelRect& p : w.places) lowest = std::max(lowest, p.y + p.height);
+        EXPECT_EQ(w.height, lowest + 2);
+    }
+    EXPECT_FALSE(packRectanglesInWidth({{300, 10}}, 2, 256, 4096).ok) << "wider than the texture";
+    EXPECT_FALSE(packRectanglesInWidth(sizes, 2, 1024, 1024).ok) << "higher than allowed";
+    EXPECT_TRUE(packRectanglesInWidth({{252, 10}}, 2, 256, 4096).ok) << "exactly as wide, padding on both sides";
     const PackResult again = packRectangles(sizes, 2, 4096);
     EXPECT_EQ(again.places, r.places);
     EXPECT_FALSE(packRectangles({{5000, 10}}, 2, 4096).ok);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/assetgen/RectPacker.h"
+
 namespace assetgen::menuart {
 
 namespace {
@@ -41,12 +43,8 @@ void putCurve(Json& key, const Curve& c) {
 
 constexpr int kPadding = 2;      // transparent pixels between packed regions
 constexpr int kMaxPageSide = 2048;
+constexpr int kPageHeightStep = 64;
 
-int nextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
 
 struct Packed {
     std::string name;
@@ -149,25 +147,31 @@ std::optional<SkeletonFiles> SkeletonBuilder::build(const std::string& stem) con
         if (a.trim.h != b.trim.h) return a.trim.h > b.trim.h;
         return a.name < b.name;
     });
-    // The smallest power-of-two page that holds everything; several 2048 pages when none does.
+    // The smallest page that holds everything, skyline-packed: a power-of-two width and a height
+    // in steps of kPageHeightStep (the engine's textures clamp and have no mipmaps, so GLES2 takes
+    // any size); several 2048 pages, shelf-packed, when none does.
+    std::vector<PackSize> sizes;
+    for (const auto& it : items) sizes.push_back({it.trim.w, it.trim.h});
     int bestW = 0, bestH = 0;
     long long bestArea = 0;
+    PackResult best;
     for (int w = 128; w <= kMaxPageSide; w *= 2) {
-        const int h = shelfPack(items, w, kMaxPageSide, 0, nullptr);
-        if (h < 0) continue;
-        const long long area = static_cast<long long>(w) * nextPowerOfTwo(h);
-        if (bestW == 0 || area < bestArea) bestW = w, bestH = nextPowerOfTwo(h), bestArea = area;
+        PackResult packed = packRectanglesInWidth(sizes, kPadding, w, kMaxPageSide);
+        if (!packed.ok) continue;
+        const int h = std::min(kMaxPageSide, (packed.height + kPageHeightStep - 1) / kPageHeightStep * kPageHeightStep);
+        const long long area = static_cast<long long>(w) * h;
+        if (bestW == 0 || area < bestArea) bestW = w, bestH = h, bestArea = area, best = std::move(packed);
     }
     int pages = 1;
-    if (bestW == 0) {
+    if (bestW != 0) {
+        for (size_t i = 0; i < items.size(); ++i) items[i].x = best.places[i].x, items[i].y = best.places[i].y;
+    } else {
         const int used = shelfPack(items, kMaxPageSide, kMaxPageSide, 0, &pages);
         if (used < 0) {
             std::fprintf(stderr, "assetgen: menuart: %s: a region is larger than an atlas page\n", stem.c_str());
             return std::nullopt;
         }
         bestW = bestH = kMaxPageSide;
-    } else {
-        shelfPack(items, bestW, kMaxPageSide, 0, nullptr);
     }
 
     SkeletonFiles files;
