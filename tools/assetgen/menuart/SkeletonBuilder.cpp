@@ -151,6 +151,7 @@ std::optional<SkeletonFiles> SkeletonBuilder::build(const std::string& stem) con
     // in steps of kPageHeightStep (the engine's textures clamp and have no mipmaps, so GLES2 takes
     // any size); several 2048 pages, shelf-packed, when none does.
     std::vector<PackSize> sizes;
+    sizes.reserve(items.size());
     for (const auto& it : items) sizes.push_back({it.trim.w, it.trim.h});
     int bestW = 0, bestH = 0;
     long long bestArea = 0;
