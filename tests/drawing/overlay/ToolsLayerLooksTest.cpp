@@ -48,7 +48,7 @@ bool near(Color4B a, Color4B b, int tolerance) {
            std::abs(a.a - b.a) <= tolerance;
 }
 
-enum class Open { Nothing, Tools, Palette, Patterns };
+enum class Open { Nothing, Tools, Palette, Patterns, Shines };
 
 // The share of the sampled pixels inside `box` (world points) that differ between two screens.
 double changedShare(const engine::Image& a, const engine::Image& b, const engine::Rect& box) {
@@ -74,7 +74,8 @@ TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
     const std::string art = artDir();
     const struct { int w, h; } sizes[] = {{1920, 1080}, {1024, 768}, {768, 1024}};
     const struct { Open open; const char* name; } states[] = {
-        {Open::Nothing, "closed"}, {Open::Tools, "tools"}, {Open::Palette, "palette"}, {Open::Patterns, "patterns"}};
+        {Open::Nothing, "closed"}, {Open::Tools, "tools"},       {Open::Palette, "palette"},
+        {Open::Patterns, "patterns"}, {Open::Shines, "shines"}};
     for (const auto& size : sizes) {
         engine::Image closed;
         for (const auto& state : states) {
@@ -84,8 +85,10 @@ TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
             });
             ASSERT_TRUE(f.ok());
             if (state.open == Open::Patterns) f.tools->selectTool(6, false);
+            if (state.open == Open::Shines) f.tools->selectTool(5, false);
             if (state.open == Open::Tools) f.tap(f.bigButton(ToolsLayer::kToolsButtonName));
-            if (state.open == Open::Palette || state.open == Open::Patterns) {
+            const bool palette = state.open == Open::Palette || state.open == Open::Patterns || state.open == Open::Shines;
+            if (palette) {
                 f.tools->selectColor(11);
                 f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
             }
