@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -241,7 +242,24 @@ void holdAtlas(const char* plist, bool held) {
     }
 }
 
+namespace {
+std::map<std::string, engine::RefPtr<engine::SpriteFrame>>& keptFrames() {
+    static std::map<std::string, engine::RefPtr<engine::SpriteFrame>> kept;
+    return kept;
+}
+}  // namespace
+
+void keepOwnFrame(const std::string& name) {
+    if (isOwnFrameKept(name)) return;
+    if (engine::RefPtr<engine::SpriteFrame> f = ownFrame(name)) keptFrames()[name] = f;
+}
+
+bool isOwnFrameKept(const std::string& name) { return keptFrames().count(name) != 0; }
+
+void forgetKeptFrames() { keptFrames().clear(); }
+
 engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name) {
+    if (const auto kept = keptFrames().find(name); kept != keptFrames().end()) return kept->second;
     engine::SpriteFrame* f = frame(name);
     const char* atlas = onDemandAtlasOf(name);
     engine::Texture2D* texture = f ? f->getTexture() : nullptr;
