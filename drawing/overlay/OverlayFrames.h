@@ -10,6 +10,7 @@
 // they can be told apart.
 // Main thread only; the stand-ins' textures live in the texture cache.
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/SpriteFrame.h"
@@ -85,12 +86,19 @@ void holdAtlas(const char* plist, bool held);
 // that stays on screen does not keep its atlas loaded: the frame's rectangle of the atlas and a
 // one-pixel border (what linear sampling at its edge reads) copied in the GL. Frames that are not
 // from an on-demand atlas (the overlay's own, stand-ins) are returned as they are. Null as frame().
-// A name kept with keepOwnFrame answers with the kept frame (no atlas is read).
+// A name kept with keepOwnFrames is copied out of the kept frame's texture (no atlas is read).
 engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name);
-// Makes the own frame of that name now, while its atlas is loaded, and keeps it until
-// forgetKeptFrames: the open pattern or shine palette keeps the palette button's 49 images, so
-// that a colour chosen there does not read the ui atlas again.
-void keepOwnFrame(const std::string& name);
+// The same for several frames at once, in the order of the names, side by side on one texture of
+// their own (each with its border, in rows): one texture to draw them from, of one block that
+// goes back to the system when it is freed rather than many small ones. Frames that are not from
+// an on-demand atlas come as they are; frames of another atlas than the first name's, or lying on
+// their atlas's edge, get a texture each (ownFrame).
+std::vector<engine::RefPtr<engine::SpriteFrame>> ownFrames(const std::vector<std::string>& names);
+// Makes the own frames of those names now (ownFrames), while their atlas is loaded, and keeps
+// them until forgetKeptFrames: the open pattern or shine palette keeps the palette button's 49
+// images, so that a colour chosen there does not read the ui atlas again (ownFrame then copies
+// the chosen one onto a texture of its own, as from the atlas).
+void keepOwnFrames(const std::vector<std::string>& names);
 bool isOwnFrameKept(const std::string& name);
 // Lets every kept frame go (a sprite that shows one keeps it alive on its own).
 void forgetKeptFrames();

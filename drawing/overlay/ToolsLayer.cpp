@@ -266,13 +266,19 @@ void ToolsLayer::initPalettePopup() {
 void ToolsLayer::makeImageSwatches(int tool) {
     auto& list = tool == ColorManager::kPatternTool ? _patternSwatches : _shineSwatches;
     if (!list.empty()) return;
+    // One read of the ui atlas gives both: the swatches' images and the palette button's images
+    // that a choice here puts in, each set on a texture of its own.
+    std::vector<std::string> swatchNames, buttonNames;
     for (const auto& swatch : _colorSwatches) {
+        swatchNames.push_back(ColorManager::getPalettePatternName(swatch->getTag(), tool));
+        buttonNames.push_back(ColorManager::getButtonPatternName(swatch->getTag(), tool));
+    }
+    const std::vector<engine::RefPtr<engine::SpriteFrame>> frames = overlay_frames::ownFrames(swatchNames);
+    overlay_frames::keepOwnFrames(buttonNames);
+    for (size_t n = 0; n < _colorSwatches.size(); ++n) {
+        const auto& swatch = _colorSwatches[n];
         const int i = swatch->getTag();
-        // One read of the ui atlas gives both: the swatch's image and the palette button's image
-        // that a choice of this swatch puts in.
-        const engine::RefPtr<engine::SpriteFrame> frame = overlay_frames::ownFrame(ColorManager::getPalettePatternName(i, tool));
-        overlay_frames::keepOwnFrame(ColorManager::getButtonPatternName(i, tool));
-        engine::Sprite* image = frame ? engine::Sprite::createWithSpriteFrame(frame.get()) : engine::Sprite::create();
+        engine::Sprite* image = frames[n] ? engine::Sprite::createWithSpriteFrame(frames[n].get()) : engine::Sprite::create();
         image->setPosition(swatch->getPosition());
         image->setVisible(false);
         _palettePopup->addChild(image, 0, i);

@@ -240,11 +240,16 @@ TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsTheToolsA
         f.harness.advance(0.4f);
         ASSERT_EQ(f.tools->getSwatches().size(), size_t(ColorManager::kPositions));
         EXPECT_EQ(imageAtlasesLoaded(), 0) << "open, the palette holds no atlas of its images";
+        // The swatches share one small texture: little more than their 49 cells with a border.
+        const auto* first = dynamic_cast<const engine::Sprite*>(f.tools->getSwatches()[0].get());
+        ASSERT_TRUE(first && first->getTexture());
+        const engine::Texture2D* shared = first->getTexture();
+        constexpr int kCell = overlay_layout::kSwatchFrame + 2;
+        EXPECT_LE(shared->getPixelsWide() * shared->getPixelsHigh(), ColorManager::kPositions * kCell * kCell * 5 / 4);
         for (const auto& swatch : f.tools->getSwatches()) {
             const auto* sprite = dynamic_cast<const engine::Sprite*>(swatch.get());
-            ASSERT_TRUE(sprite && sprite->getTexture());
-            EXPECT_LE(sprite->getTexture()->getPixelsWide(), overlay_layout::kSwatchFrame + 2) << swatch->getTag();
-            EXPECT_LE(sprite->getTexture()->getPixelsHigh(), overlay_layout::kSwatchFrame + 2) << swatch->getTag();
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->getTexture(), shared) << swatch->getTag();
             EXPECT_TRUE(overlay_frames::isOwnFrameKept(ColorManager::getButtonPatternName(swatch->getTag(), t.tool)));
         }
 
