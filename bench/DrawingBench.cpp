@@ -16,6 +16,9 @@
 //                      `stamp_on_screen_same_frame` (1: the frame that handled the touch shows it),
 //                      each try on a fresh page of its own
 //   SaveLongestFrame   the longest frame from the save button to the picture chooser
+// and, without goals (compared between builds): the frame in which a popup opens (also with the
+// pattern or shine swatches), a pattern or shine chosen in the palette popup, the read of each
+// of the overlay's atlases.
 // Particles that follow a fill or a stroke are drawn in those frames but not waited for.
 // The picture is pack 1, picture 1 of the built asset tree.
 #include <benchmark/benchmark.h>
@@ -385,14 +388,15 @@ BENCHMARK(SaveLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 // The frame in which a popup opens (its first step of the opening animation), in milliseconds:
 // the time a child waits after the touch. The tools popup is opened once before, so that its
 // pattern and shine images, read once per page, are not counted; every opening after a closing
-// counts what the popup loads then. No goal: the figure is compared between builds.
-void popupOpening(benchmark::State& state, bool palette) {
+// counts what the popup loads then. No goal: the figure is compared between builds. `tool` is the
+// tool chosen while the palette popup opens (6 pattern and 5 shine: it shows their swatches).
+void popupOpening(benchmark::State& state, bool palette, int tool) {
     if (!ready(state)) return;
     blendSeconds();
     Page p = openPage();
     if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
     ToolsLayer* tools = p.page->getToolsLayer();
-    tools->selectTool(0, false);
+    tools->selectTool(tool, false);
     const auto show = [&](bool visible) {
         if (palette) tools->setPalettePopupVisible(visible, true);
         else tools->setToolsPopupVisible(visible, true);
@@ -419,11 +423,56 @@ void popupOpening(benchmark::State& state, bool palette) {
     state.counters["blend_ms"] = blendSeconds() * 1e3;
 }
 
-void PalettePopupOpening(benchmark::State& state) { popupOpening(state, true); }
+void PalettePopupOpening(benchmark::State& state) { popupOpening(state, true, 0); }
 BENCHMARK(PalettePopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false); }
+// The same with the pattern (6) or the shine tool (5) chosen: the popup shows their 49 swatches.
+void ImagePalettePopupOpening(benchmark::State& state) { popupOpening(state, true, int(state.range(0))); }
+BENCHMARK(ImagePalettePopupOpening)->Arg(6)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false, 0); }
 BENCHMARK(ToolsPopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A pattern (Arg 6) or shine (Arg 5) chosen in its open palette popup: the finger down and up on a
+// swatch, as the page forwards them, and the frame that shows the new icon, popup image and
+// palette button image, in milliseconds. Each try opens the popup afresh (untimed) and chooses
+// another position. No goal: compared between builds.
+void ImageColourChosen(benchmark::State& state) {
+    if (!ready(state)) return;
+    blendSeconds();
+    Page p = openPage();
+    if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+    ToolsLayer* tools = p.page->getToolsLayer();
+    const int tool = int(state.range(0));
+    tools->setToolsPopupVisible(true, false);   // the tools' images, once per page
+    settle();
+    tools->setToolsPopupVisible(false, false);
+    tools->selectTool(tool, false);
+    settle();
+    double seconds = 0;
+    int position = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tools->setPalettePopupVisible(true, false);
+        settle();
+        const engine::Node* swatch = tools->getSwatches().at(size_t(position)).get();
+        const engine::Vec2 at = swatch->getParent()->convertToWorldSpace(swatch->getPosition());
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        tools->touchBegan(at);
+        tools->touchEnded(at);
+        frame();
+        seconds += since(start);
+        state.PauseTiming();
+        if (tools->getToolPosition(tool) != position) { state.SkipWithError("the swatch was not chosen"); return; }
+        for (int i = 0; i < int(ToolsLayer::kPopupSeconds / kStep) + 10; ++i) frame();   // past the closing
+        position = position % 48 + 1;
+        state.ResumeTiming();
+    }
+    state.counters["choice_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
+    state.counters["blend_ms"] = blendSeconds() * 1e3;
+}
+BENCHMARK(ImageColourChosen)->Arg(6)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The read of one of the overlay's atlases (decode, upload, frames), in milliseconds: what the
 // page's first frame pays for tools-layer and a popup's opening for its popup-tools or popup-palette. Arg: the index

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -241,11 +242,37 @@ void holdAtlas(const char* plist, bool held) {
     }
 }
 
+namespace {
+std::map<std::string, engine::RefPtr<engine::SpriteFrame>>& keptFrames() {
+    static std::map<std::string, engine::RefPtr<engine::SpriteFrame>> kept;
+    return kept;
+}
+}  // namespace
+
+void keepOwnFrames(const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (!isOwnFrameKept(name)) missing.push_back(name);
+    const std::vector<engine::RefPtr<engine::SpriteFrame>> frames = ownFrames(missing);
+    for (size_t i = 0; i < missing.size(); ++i)
+        if (frames[i]) keptFrames()[missing[i]] = frames[i];
+}
+
+bool isOwnFrameKept(const std::string& name) { return keptFrames().count(name) != 0; }
+
+void forgetKeptFrames() { keptFrames().clear(); }
+
 engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name) {
-    engine::SpriteFrame* f = frame(name);
+    // A kept frame is copied out of its shared texture, which holds the atlas's texels around it:
+    // the same texture as one copied from the atlas, so that it draws the same pixels at any scale.
+    const auto kept = keptFrames().find(name);
+    const bool fromKept = kept != keptFrames().end();
+    engine::SpriteFrame* f = fromKept ? kept->second.get() : frame(name);
     const char* atlas = onDemandAtlasOf(name);
     engine::Texture2D* texture = f ? f->getTexture() : nullptr;
-    if (!f || !atlas || !texture || texture != atlasTexture(atlas)) return f;
+    if (!f || !atlas || !texture) return f;
+    if (fromKept ? f == engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name) : texture != atlasTexture(atlas))
+        return f;   // a stand-in, or a frame that is on a texture of its own already
     const engine::Rect& rect = f->getRectInPixels();
     const int w = static_cast<int>(f->isRotated() ? rect.size.height : rect.size.width);
     const int h = static_cast<int>(f->isRotated() ? rect.size.width : rect.size.height);
@@ -257,6 +284,79 @@ engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name) {
     if (!copy) return f;   // logged; the atlas's frame still shows the same
     return engine::SpriteFrame::createWithTexture(copy.get(), engine::Rect(float(x - x0), float(y - y0), rect.size.width, rect.size.height),
                                                   f->isRotated(), f->getOffsetInPixels(), f->getOriginalSizeInPixels());
+}
+
+std::vector<engine::RefPtr<engine::SpriteFrame>> ownFrames(const std::vector<std::string>& names) {
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames(names.size());
+    // What goes onto the shared texture: each frame's rectangle with a one-pixel border all round,
+    // the cells side by side in rows about as wide as the cells are high in all (shelves).
+    struct Cell {
+        size_t index;
+        engine::SpriteFrame* frame;
+        int x, y, w, h;   // the frame's rectangle on its atlas
+        int toX = 0, toY = 0;
+    };
+    std::vector<Cell> cells;
+    const char* atlas = nullptr;
+    engine::Texture2D* texture = nullptr;
+    long area = 0;
+    int widest = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (const auto kept = keptFrames().find(names[i]); kept != keptFrames().end()) {
+            frames[i] = kept->second;
+            continue;
+        }
+        engine::SpriteFrame* f = frame(names[i]);
+        const char* its = onDemandAtlasOf(names[i]);
+        engine::Texture2D* t = f ? f->getTexture() : nullptr;
+        if (!f || !its || !t || t != atlasTexture(its)) {
+            frames[i] = f;   // a stand-in or the overlay's own frame, as it is
+            continue;
+        }
+        if (!atlas) {
+            atlas = its;
+            texture = t;
+        }
+        const engine::Rect& rect = f->getRectInPixels();
+        const int w = static_cast<int>(f->isRotated() ? rect.size.height : rect.size.width);
+        const int h = static_cast<int>(f->isRotated() ? rect.size.width : rect.size.height);
+        const int x = static_cast<int>(rect.origin.x), y = static_cast<int>(rect.origin.y);
+        const bool onEdge = x < 1 || y < 1 || x + w + 1 > t->getPixelsWide() || y + h + 1 > t->getPixelsHigh();
+        if (its != atlas || onEdge) {
+            frames[i] = ownFrame(names[i]);
+            continue;
+        }
+        cells.push_back({i, f, x, y, w, h});
+        area += long(w + 2) * (h + 2);
+        widest = std::max(widest, w + 2);
+    }
+    if (cells.empty()) return frames;
+    const int rowWidth = std::max(widest, static_cast<int>(std::ceil(std::sqrt(double(area)))));
+    int x = 0, y = 0, rowHigh = 0, wide = 0;
+    for (Cell& c : cells) {
+        if (x > 0 && x + c.w + 2 > rowWidth) {
+            x = 0;
+            y += rowHigh;
+            rowHigh = 0;
+        }
+        c.toX = x;
+        c.toY = y;
+        x += c.w + 2;
+        wide = std::max(wide, x);
+        rowHigh = std::max(rowHigh, c.h + 2);
+    }
+    engine::RefPtr<engine::Texture2D> shared = engine::Texture2D::createEmpty(wide, y + rowHigh);
+    for (const Cell& c : cells) {
+        if (!shared || !shared->copyFrom(*texture, c.x - 1, c.y - 1, c.w + 2, c.h + 2, c.toX, c.toY)) {
+            frames[c.index] = c.frame;   // logged; the atlas's frame still shows the same
+            continue;
+        }
+        const engine::Rect& rect = c.frame->getRectInPixels();
+        frames[c.index] = engine::SpriteFrame::createWithTexture(
+            shared.get(), engine::Rect(float(c.toX + 1), float(c.toY + 1), rect.size.width, rect.size.height),
+            c.frame->isRotated(), c.frame->getOffsetInPixels(), c.frame->getOriginalSizeInPixels());
+    }
+    return frames;
 }
 
 void releaseUnusedAtlases(const engine::Node* anyNode) {

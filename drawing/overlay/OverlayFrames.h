@@ -10,6 +10,7 @@
 // they can be told apart.
 // Main thread only; the stand-ins' textures live in the texture cache.
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/SpriteFrame.h"
@@ -78,14 +79,29 @@ void releaseUnusedAtlases(const engine::Node* anyNode);
 // Drops every on-demand atlas from the caches (the overlay leaves).
 void releaseOnDemandAtlases();
 // While held, an atlas is not dropped by releaseUnusedAtlases (it is still loaded only when asked
-// for): the palette popup holds the pattern or shine tools' atlas, from which each colour chosen
-// there takes two images, so that choosing does not read the atlas again each time.
+// for): a finger sliding across the pattern or shine palette holds the tools' atlas, from which
+// each colour it passes takes two images, so that it is read once per touch, not per swatch.
 void holdAtlas(const char* plist, bool held);
 // A frame showing the same pixels as frame(name) on a small texture of its own, so that a frame
 // that stays on screen does not keep its atlas loaded: the frame's rectangle of the atlas and a
 // one-pixel border (what linear sampling at its edge reads) copied in the GL. Frames that are not
 // from an on-demand atlas (the overlay's own, stand-ins) are returned as they are. Null as frame().
+// A name kept with keepOwnFrames is copied out of the kept frame's texture (no atlas is read).
 engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name);
+// The same for several frames at once, in the order of the names, side by side on one texture of
+// their own (each with its border, in rows): one texture to draw them from, of one block that
+// goes back to the system when it is freed rather than many small ones. Frames that are not from
+// an on-demand atlas come as they are; frames of another atlas than the first name's, or lying on
+// their atlas's edge, get a texture each (ownFrame).
+std::vector<engine::RefPtr<engine::SpriteFrame>> ownFrames(const std::vector<std::string>& names);
+// Makes the own frames of those names now (ownFrames), while their atlas is loaded, and keeps
+// them until forgetKeptFrames: the open pattern or shine palette keeps the palette button's 49
+// images, so that a colour chosen there does not read the ui atlas again (ownFrame then copies
+// the chosen one onto a texture of its own, as from the atlas).
+void keepOwnFrames(const std::vector<std::string>& names);
+bool isOwnFrameKept(const std::string& name);
+// Lets every kept frame go (a sprite that shows one keeps it alive on its own).
+void forgetKeptFrames();
 
 // The frame of that name from the cache (its on-demand atlas loaded first when it is not), or its
 // stand-in (logged once per name). Null only for a name that is not one of the overlay's and not

@@ -38,6 +38,7 @@ ToolsLayer::ToolsLayer()
 // hold one, dying with the overlay, keep its texture until they go).
 ToolsLayer::~ToolsLayer() {
     for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    overlay_frames::forgetKeptFrames();
     overlay_frames::releaseOnDemandAtlases();
 }
 
@@ -265,9 +266,19 @@ void ToolsLayer::initPalettePopup() {
 void ToolsLayer::makeImageSwatches(int tool) {
     auto& list = tool == ColorManager::kPatternTool ? _patternSwatches : _shineSwatches;
     if (!list.empty()) return;
+    // One read of the ui atlas gives both: the swatches' images and the palette button's images
+    // that a choice here puts in, each set on a texture of its own.
+    std::vector<std::string> swatchNames, buttonNames;
     for (const auto& swatch : _colorSwatches) {
+        swatchNames.push_back(ColorManager::getPalettePatternName(swatch->getTag(), tool));
+        buttonNames.push_back(ColorManager::getButtonPatternName(swatch->getTag(), tool));
+    }
+    const std::vector<engine::RefPtr<engine::SpriteFrame>> frames = overlay_frames::ownFrames(swatchNames);
+    overlay_frames::keepOwnFrames(buttonNames);
+    for (size_t n = 0; n < _colorSwatches.size(); ++n) {
+        const auto& swatch = _colorSwatches[n];
         const int i = swatch->getTag();
-        engine::Sprite* image = overlay_frames::createSprite(ColorManager::getPalettePatternName(i, tool));
+        engine::Sprite* image = frames[n] ? engine::Sprite::createWithSpriteFrame(frames[n].get()) : engine::Sprite::create();
         image->setPosition(swatch->getPosition());
         image->setVisible(false);
         _palettePopup->addChild(image, 0, i);
@@ -302,7 +313,8 @@ void ToolsLayer::popupClosed(engine::Node* popup) {
             for (const auto& image : *list) image->removeFromParent();
             list->clear();
         }
-        for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+        overlay_frames::forgetKeptFrames();
+        releaseToolsAtlas();
     }
     overlay_frames::releaseUnusedAtlases(this);
 }
@@ -471,6 +483,15 @@ void ToolsLayer::touchEnded(const engine::Vec2& point) {
         releaseAllButtons();
     }
     _touchInProgress = false;
+    if (_toolsAtlasHeld) {
+        releaseToolsAtlas();
+        overlay_frames::releaseUnusedAtlases(this);
+    }
+}
+
+void ToolsLayer::releaseToolsAtlas() {
+    for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    _toolsAtlasHeld = false;
 }
 
 // --- choosing ------------------------------------------------------------------------------------
@@ -517,6 +538,15 @@ void ToolsLayer::selectColor(int position) {
     if (_paletteView) _paletteView->setColor(position, _currentTool, true);
     changePaletteButtonView();
     playEffect(kClickColorSound);
+    if (_currentTool != ColorManager::kPatternTool && _currentTool != ColorManager::kShineTool) return;
+    // The new icon and popup image have frames of their own: the tools atlas they came from goes
+    // at once, or, while a finger may slide on to other swatches, once it is lifted.
+    if (_touchInProgress) {
+        overlay_frames::holdAtlas(_currentTool == ColorManager::kPatternTool ? kPatternToolsAtlas : kShineToolsAtlas, true);
+        _toolsAtlasHeld = true;
+    } else {
+        overlay_frames::releaseUnusedAtlases(this);
+    }
 }
 
 void ToolsLayer::moveColorPicker(int position, bool /*animated: the picker always jumps*/) {
@@ -576,8 +606,7 @@ void ToolsLayer::setPalettePopupVisible(bool visible, bool animated) {
     setToolsPopupVisible(false, animated);
     if (_currentTool == ColorManager::kPatternTool || _currentTool == ColorManager::kShineTool) {
         makeImageSwatches(_currentTool);
-        // A colour chosen here takes the tool's new icon and popup image from this atlas.
-        overlay_frames::holdAtlas(_currentTool == ColorManager::kPatternTool ? kPatternToolsAtlas : kShineToolsAtlas, true);
+        overlay_frames::releaseUnusedAtlases(this);   // the swatches' ui atlas: they have frames of their own
     }
     for (const auto* list : {&_colorSwatches, &_patternSwatches, &_shineSwatches})
         for (const auto& swatch : *list) swatch->setVisible(list == _swatches);

@@ -141,9 +141,13 @@ private:
     void initBigButtons();
     void initPalettePopup();
     // The pattern or shine images of the palette popup's swatches: made when the popup opens for
-    // that tool, dropped with the popup's other images once it is hidden (popupClosed), so their
-    // atlases are loaded only while they may show.
+    // that tool, each on a small frame of its own (overlay_frames::ownFrame), together with the
+    // palette button's images a choice there puts in (kept, overlay_frames::keepOwnFrame), from one
+    // read of the ui atlas, which goes right after; dropped once the popup is hidden (popupClosed).
+    // A colour chosen there reads the tools atlas for the new icon and popup image, held only
+    // while the finger that chose it is down (_toolsAtlasHeld).
     void makeImageSwatches(int tool);
+    void releaseToolsAtlas();
     void popupClosed(engine::Node* popup);
     // The popup's cards (the tools popup's card and its tray's front, the palette popup's card):
     // their frames while the popup shows, none once it is hidden, so that their atlas
@@ -162,6 +166,7 @@ private:
 
     engine::Vec2 _shelfShownPosition, _shelfHiddenPosition;
     bool _touchInProgress = false;
+    bool _toolsAtlasHeld = false;
     int _currentTool = 0;
     std::map<int, int> _toolPositions;
     const std::vector<engine::RefPtr<engine::Node>>* _swatches = nullptr;

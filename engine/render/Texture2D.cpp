@@ -64,8 +64,19 @@ RefPtr<Texture2D> Texture2D::createCopyOf(const Texture2D& source, int x, int y,
         return nullptr;
     }
     RefPtr<Texture2D> copy = createEmpty(w, h);
+    if (!copy || !copy->copyFrom(source, x, y, w, h, 0, 0)) return nullptr;
+    return copy;
+}
+
+bool Texture2D::copyFrom(const Texture2D& source, int x, int y, int w, int h, int toX, int toY) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > source._pixelsWide || y + h > source._pixelsHigh || toX < 0 ||
+        toY < 0 || toX + w > _pixelsWide || toY + h > _pixelsHigh) {
+        logAt(LogLevel::Error, "Texture2D: cannot copy %dx%d at %d,%d of a %dx%d texture to %d,%d of a %dx%d one", w, h, x,
+              y, source._pixelsWide, source._pixelsHigh, toX, toY, _pixelsWide, _pixelsHigh);
+        return false;
+    }
     GLFramebuffer framebuffer = GLFramebuffer::generate();
-    if (!copy || !framebuffer) return nullptr;
+    if (!framebuffer) return false;
     // The source as a framebuffer to read from: its row y is the framebuffer's row y, so the copy
     // keeps the rows in the same order.
     GLint previous = 0;
@@ -75,17 +86,17 @@ RefPtr<Texture2D> Texture2D::createCopyOf(const Texture2D& source, int x, int y,
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok) {
         while (glGetError() != GL_NO_ERROR) {}
-        glBindTexture(GL_TEXTURE_2D, copy->getName());
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+        glBindTexture(GL_TEXTURE_2D, getName());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, toX, toY, x, y, w, h);
         ok = glGetError() == GL_NO_ERROR;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!ok) {
         logAt(LogLevel::Error, "Texture2D: the GL cannot copy from a %dx%d texture", source._pixelsWide, source._pixelsHigh);
-        return nullptr;
+        return false;
     }
-    copy->_filter = source._filter;
-    return copy;
+    _filter = source._filter;
+    return true;
 }
 
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {

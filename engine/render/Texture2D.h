@@ -68,6 +68,10 @@ public:
     // the source, a single-channel source, or when the GL cannot copy. Lets a few frames of a large
     // atlas outlive it.
     static RefPtr<Texture2D> createCopyOf(const Texture2D& source, int x, int y, int w, int h);
+    // Copies `source`'s pixels x..x+w, y..y+h into this texture at toX, toY (texture pixels, as
+    // createCopyOf), in the GL. False (logged) for a rectangle outside either texture or when the
+    // GL cannot copy. Puts frames of an atlas side by side on a small texture of their own.
+    bool copyFrom(const Texture2D& source, int x, int y, int w, int h, int toX, int toY);
     // The GL's largest texture side in pixels (GL_MAX_TEXTURE_SIZE; 2048, the GLES 2 minimum,
     // when the query fails). Needs a current context.
     static int getMaxSize();

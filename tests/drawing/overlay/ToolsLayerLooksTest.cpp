@@ -4,6 +4,7 @@
 // when it is there (or from $ZANZO_OVERLAY_ART), else the plain stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,10 @@
 #include "drawing/overlay/OverlayFrames.h"
 #include "drawing/overlay/OverlayLayout.h"
 #include "drawing/overlay/ToolsLayer.h"
+#include "drawing/views/PaletteView.h"
 #include "drawing/views/SpriteSwapper.h"
 #include "drawing/views/ToolsView.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/drawing/overlay/OverlayFixture.h"
@@ -48,7 +51,7 @@ bool near(Color4B a, Color4B b, int tolerance) {
            std::abs(a.a - b.a) <= tolerance;
 }
 
-enum class Open { Nothing, Tools, Palette, Patterns };
+enum class Open { Nothing, Tools, Palette, Patterns, Shines };
 
 // The share of the sampled pixels inside `box` (world points) that differ between two screens.
 double changedShare(const engine::Image& a, const engine::Image& b, const engine::Rect& box) {
@@ -74,7 +77,8 @@ TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
     const std::string art = artDir();
     const struct { int w, h; } sizes[] = {{1920, 1080}, {1024, 768}, {768, 1024}};
     const struct { Open open; const char* name; } states[] = {
-        {Open::Nothing, "closed"}, {Open::Tools, "tools"}, {Open::Palette, "palette"}, {Open::Patterns, "patterns"}};
+        {Open::Nothing, "closed"}, {Open::Tools, "tools"},       {Open::Palette, "palette"},
+        {Open::Patterns, "patterns"}, {Open::Shines, "shines"}};
     for (const auto& size : sizes) {
         engine::Image closed;
         for (const auto& state : states) {
@@ -84,8 +88,10 @@ TEST(ToolsLayerLooks, PanelAndPopupsAtEveryScreenShape) {
             });
             ASSERT_TRUE(f.ok());
             if (state.open == Open::Patterns) f.tools->selectTool(6, false);
+            if (state.open == Open::Shines) f.tools->selectTool(5, false);
             if (state.open == Open::Tools) f.tap(f.bigButton(ToolsLayer::kToolsButtonName));
-            if (state.open == Open::Palette || state.open == Open::Patterns) {
+            const bool palette = state.open == Open::Palette || state.open == Open::Patterns || state.open == Open::Shines;
+            if (palette) {
                 f.tools->selectColor(11);
                 f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
             }
@@ -151,21 +157,133 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     EXPECT_EQ(loaded(), 0) << "the chosen pattern's icon and button image do not keep theirs";
     ASSERT_NE(f.tools->getIconToolView(6)->getSwapper()->getSprite(), nullptr);
 
-    // The palette popup for the pattern: its swatches need the atlas while it is open, and a tap
-    // on one still chooses it; once it has closed the atlases go again. Twice over.
+    // The palette popup for the pattern: its swatches have small frames of their own, so no
+    // atlas of theirs stays while it is open; a tap on one still chooses it, and the tools atlas
+    // that gives the new icon goes as soon as the finger is up. Twice over.
     for (int position : {10, 3}) {
         f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
         f.harness.advance(0.4f);
         ASSERT_EQ(f.tools->getSwatches().size(), size_t(ColorManager::kPositions));
-        EXPECT_TRUE(overlay_frames::isAtlasLoaded("drawing/patterns-ui.plist"));
+        EXPECT_EQ(loaded(), 0) << "the open palette holds none";
         f.tap(f.swatch(position));
         EXPECT_EQ(f.tools->getToolPosition(6), position);
+        EXPECT_EQ(loaded(), 0) << "the finger is up: " << position;
         f.harness.advance(0.6f);
         EXPECT_EQ(loaded(), 0) << position;
         EXPECT_TRUE(f.tools->getSwatches().empty());
         EXPECT_EQ(f.tools->getIconToolView(6)->getPalettePosition(), position);
     }
     EXPECT_EQ(f.tools->getCurrentPatternFileName(), ColorManager::getPatternNameForDrawing(3, 6));
+}
+
+namespace {
+
+// A frame drawn untransformed into a canvas of its untrimmed size.
+engine::Image drawn(engine::SpriteFrame* frame) {
+    const engine::Size size = frame->getOriginalSizeInPixels();
+    engine::RefPtr<engine::RenderTexture> canvas =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
+    if (!canvas || !sprite) return {};
+    sprite->setPosition(size.width / 2, size.height / 2);
+    canvas->begin();
+    sprite->visit();
+    canvas->end();
+    return canvas->newImage();
+}
+
+// The sprite draws exactly the pixels of the atlas frame of that name (both unscaled); reads the
+// frame's atlas when it is not loaded.
+testing::AssertionResult showsFrame(engine::Sprite* sprite, const std::string& name) {
+    if (!sprite || !sprite->getSpriteFrame()) return testing::AssertionFailure() << "no frame, for " << name;
+    engine::SpriteFrame* atlasFrame = overlay_frames::frame(name);
+    if (!atlasFrame) return testing::AssertionFailure() << "no atlas frame " << name;
+    const engine::Image a = drawn(sprite->getSpriteFrame()), b = drawn(atlasFrame);
+    if (a.isEmpty() || a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() ||
+        !std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData()))
+        return testing::AssertionFailure() << "the sprite does not draw " << name;
+    return testing::AssertionSuccess();
+}
+
+size_t linesWith(const testing_support::LogCapture& log, const std::string& fragment) {
+    const std::vector<std::string> lines = log.lines();
+    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+}  // namespace
+
+// The open pattern or shine palette holds only small frames: its 49 swatches and the palette
+// button's 49 images; a finger on a swatch reads the tool's tools atlas once, however many swatches
+// it slides across, and lets it go when it is lifted. Every image shows the chosen position's art.
+TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsTheToolsAtlasWhileTheFingerIsDown) {
+    const std::string art = artDir();
+    if (art.empty()) GTEST_SKIP() << "no built overlay art";
+    OverlayFixture f(1920, 1080, art);
+    ASSERT_TRUE(f.ok());
+    const struct { int tool; const char* uiAtlas; const char* toolsAtlas; int first; } tools[] = {
+        {ColorManager::kPatternTool, overlay_frames::kAtlases[1], overlay_frames::kAtlases[2], 20},
+        {ColorManager::kShineTool, overlay_frames::kAtlases[3], overlay_frames::kAtlases[4], 46},
+    };
+    auto imageAtlasesLoaded = [] {
+        int n = 0;
+        for (int i = 1; i <= 4; ++i) n += overlay_frames::isAtlasLoaded(overlay_frames::kAtlases[i]);
+        return n;
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(testing::Message() << "tool " << t.tool);
+        f.tap(f.bigButton(ToolsLayer::kToolsButtonName));
+        f.harness.advance(0.4f);
+        f.tap(f.tool(t.tool));
+        f.harness.advance(0.6f);
+        ASSERT_EQ(f.tools->getCurrentTool(), t.tool);
+        f.tap(f.bigButton(ToolsLayer::kPaletteButtonName));
+        f.harness.advance(0.4f);
+        ASSERT_EQ(f.tools->getSwatches().size(), size_t(ColorManager::kPositions));
+        EXPECT_EQ(imageAtlasesLoaded(), 0) << "open, the palette holds no atlas of its images";
+        // The swatches share one small texture: little more than their 49 cells with a border.
+        const auto* first = dynamic_cast<const engine::Sprite*>(f.tools->getSwatches()[0].get());
+        ASSERT_TRUE(first && first->getTexture());
+        const engine::Texture2D* shared = first->getTexture();
+        constexpr int kCell = overlay_layout::kSwatchFrame + 2;
+        EXPECT_LE(shared->getPixelsWide() * shared->getPixelsHigh(), ColorManager::kPositions * kCell * kCell * 5 / 4);
+        for (const auto& swatch : f.tools->getSwatches()) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(swatch.get());
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->getTexture(), shared) << swatch->getTag();
+            EXPECT_TRUE(overlay_frames::isOwnFrameKept(ColorManager::getButtonPatternName(swatch->getTag(), t.tool)));
+        }
+
+        // Down on one swatch, sliding on across two more, up on the last.
+        f.log.clear();
+        const int last = t.first + 2;
+        f.tools->touchBegan(f.swatch(t.first));
+        EXPECT_TRUE(overlay_frames::isAtlasLoaded(t.toolsAtlas)) << "held while the finger is down";
+        f.tools->touchMoved(f.swatch(t.first + 1));
+        f.tools->touchMoved(f.swatch(last));
+        EXPECT_EQ(f.tools->getToolPosition(t.tool), last);
+        f.tools->touchEnded(f.swatch(last));
+        EXPECT_EQ(linesWith(f.log, std::string("atlas ") + t.toolsAtlas + " loaded"), 1u) << "read once for the whole slide";
+        EXPECT_FALSE(f.log.contains(std::string("atlas ") + t.uiAtlas + " loaded")) << "the button's images were kept";
+        EXPECT_EQ(imageAtlasesLoaded(), 0) << "the finger is up";
+
+        // The pixels: the swatches' (still there while the popup closes), the new icon's, the
+        // tools popup's image and the palette button's, each against its atlas frame.
+        for (int p : {0, 24, 48, last}) {
+            auto* swatch = dynamic_cast<engine::Sprite*>(f.tools->getSwatches()[size_t(p)].get());
+            EXPECT_TRUE(showsFrame(swatch, ColorManager::getPalettePatternName(p, t.tool))) << p;
+        }
+        EXPECT_TRUE(showsFrame(f.tools->getIconToolView(t.tool)->getSwapper()->getSprite(),
+                               ColorManager::getIconPatternName(last, t.tool)));
+        EXPECT_TRUE(showsFrame(f.tools->getPopupToolView(t.tool)->getSwapper()->getSprite(),
+                               ColorManager::getToolPatternName(last, t.tool)));
+        EXPECT_TRUE(showsFrame(f.tools->getPaletteView()->getSwapper()->getSprite(),
+                               ColorManager::getButtonPatternName(last, t.tool)));
+
+        f.harness.advance(0.6f);   // closed: the swatches, the kept images and the atlases the checks read go
+        EXPECT_TRUE(f.tools->getSwatches().empty());
+        EXPECT_FALSE(overlay_frames::isOwnFrameKept(ColorManager::getButtonPatternName(last, t.tool)));
+        EXPECT_EQ(imageAtlasesLoaded(), 0);
+    }
 }
 
 // The popups' cards (the overlay's largest frames, an atlas for each popup) are read when their

@@ -73,6 +73,35 @@ TEST(Texture2D, ACopyOfARegionShowsWhatTheRegionOfTheSourceShows) {
     EXPECT_TRUE(log.contains("Texture2D: cannot copy 3x1 at 4,0 of a 6x4 texture"));
 }
 
+// Two regions of a source side by side on one texture (as several frames of an atlas share one
+// small texture): each lands where it is put, the other's pixels untouched; a rectangle past
+// either texture's edge is refused (logged) and changes nothing.
+TEST(Texture2D, CopiesOfRegionsLandWhereTheyArePut) {
+    GLHarness gl(4, 2);
+    ASSERT_TRUE(gl.ok());
+    Image source(6, 4, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) source.setPixel(x, y, {uint8_t(10 * x), uint8_t(40 * y), uint8_t(5 * (x + y)), 250});
+    auto atlas = Texture2D::createWithImage(source);
+    auto shared = Texture2D::createEmpty(4, 2);
+    ASSERT_TRUE(atlas && shared);
+    EXPECT_TRUE(shared->copyFrom(*atlas, 4, 2, 2, 2, 0, 0));   // the source's bottom-right corner on the left
+    EXPECT_TRUE(shared->copyFrom(*atlas, 0, 0, 2, 2, 2, 0));   // its top-left corner on the right
+    LogCapture log;
+    const struct { int x, y, w, h, toX, toY; } refused[] = {{5, 0, 2, 1, 0, 0}, {0, 0, 2, 1, 3, 0}, {0, 0, 1, 1, 0, 2}, {0, 0, 0, 1, 0, 0}};
+    for (const auto& r : refused) EXPECT_FALSE(shared->copyFrom(*atlas, r.x, r.y, r.w, r.h, r.toX, r.toY)) << r.x << "," << r.toX;
+    EXPECT_TRUE(log.contains("Texture2D: cannot copy 2x1 at 5,0 of a 6x4 texture to 0,0 of a 4x2 one"));
+    shared->setAliasTexParameters();
+    gl.renderer().addTexturedRect(shared.get(), kIdentity, Rect(0, 0, 4, 2), kWhole, Color4B::WHITE, BlendFunc::DISABLE);
+    const Image s = gl.readScreen();   // top row first: the texture's row 1 (kWhole puts row 0 at the bottom)
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int row = 1 - y;
+            const Color4B expected = x < 2 ? source.getPixel(4 + x, 2 + row) : source.getPixel(x - 2, row);
+            EXPECT_EQ(s.getPixel(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST(Texture2D, NearestAndLinearFilteringAreRecordedWithEachQueuedQuad) {
     GLHarness gl(8, 2);
     ASSERT_TRUE(gl.ok());
