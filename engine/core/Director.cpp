@@ -180,6 +180,8 @@ void Director::setNextScene() {
     // A popped scene goes before the next one enters, so that the two never hold their textures
     // at the same time (one held elsewhere, on the stack or by a transition, stays).
     previous = nullptr;
+    // And the driver lets go of them before the next scene loads its own, not after its frame.
+    letDriverGoOfDeletedTextures();
     requestRedraw();
     // A scene coming out of a transition has entered already.
     if (next && !next->isRunning()) {
@@ -217,6 +219,10 @@ void Director::mainLoop(float dt) {
         }
     }
     AutoreleasePool::current().clear();
+    letDriverGoOfDeletedTextures();
+}
+
+void Director::letDriverGoOfDeletedTextures() {
     // After a screen's canvases or an atlas went, the driver must not keep them for later.
     if (Texture2D::takeReleasedBytes() >= kDriverReleaseBytes) {
         if (Renderer* renderer = getRenderer()) releaseDriverReferences(*renderer);

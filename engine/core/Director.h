@@ -121,6 +121,7 @@ private:
     Director& operator=(const Director&) = delete;
 
     void setNextScene();
+    void letDriverGoOfDeletedTextures();   // releaseDriverReferences once 1 MB of textures went
     void finishRun();
     void exitAndCleanUpScenes();
     void teardown();

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -54,7 +55,47 @@ std::vector<RefPtr<RenderTarget>> drawThreeCanvases(engine::Renderer& renderer) 
     return canvases;
 }
 
+// A scene that notes the heap when it enters.
+class HeapOnEntering : public engine::Scene {
+public:
+    double heapAtEntering = 0;
+    void onEnter() override {
+        engine::Scene::onEnter();
+        heapAtEntering = heapBytes();
+    }
+};
+
+// A scene holding the canvases of drawThreeCanvases.
+class HoldingCanvases : public engine::Scene {
+public:
+    std::vector<RefPtr<RenderTarget>> canvases;
+};
+
 }  // namespace
+
+TEST(DriverReferencesTest, APoppedScenesCanvasesAreGoneBeforeTheNextSceneEnters) {
+    SceneHarness stage(64, 64);
+    ASSERT_TRUE(stage.ok());
+    RefPtr<HeapOnEntering> under = RefPtr<HeapOnEntering>::adopt(new HeapOnEntering());
+    ASSERT_TRUE(under->init());
+    stage.run(under.get());
+    stage.step();
+    const double before = heapBytes();
+    {
+        RefPtr<HoldingCanvases> over = RefPtr<HoldingCanvases>::adopt(new HoldingCanvases());
+        ASSERT_TRUE(over->init());
+        engine::Director::getInstance()->pushScene(over.get());
+        stage.step();
+        over->canvases = drawThreeCanvases(stage.renderer());
+        ASSERT_EQ(over->canvases.size(), 3u);
+        if (heapBytes() - before < 2.5 * kCanvasBytes) GTEST_SKIP() << "textures do not live in the heap with this driver";
+    }
+    engine::Director::getInstance()->popScene();
+    stage.step();
+    // The scene under it loads its own art when it enters: the driver has let go of the canvases by then.
+    EXPECT_LT(under->heapAtEntering - before, 0.5 * kCanvasBytes)
+        << "the driver still held " << (under->heapAtEntering - before) / kCanvasBytes << " canvases";
+}
 
 TEST(DriverReferencesTest, DeletedCanvasesGiveTheirStorageBackWithinTheFrame) {
     SceneHarness stage(64, 64);
