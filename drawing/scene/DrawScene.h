@@ -58,7 +58,8 @@ public:
     // Depths and tags.
     static constexpr int kMainCanvasDepth = 10;
     static constexpr int kCommittedCanvasDepth = 20;
-    static constexpr int kPoolCanvasDepth = 21;
+    static constexpr int kNewCanvasDepth = 21;   // a stroke canvas made, not prepared yet (hidden)
+    static constexpr int kNewCanvasTag = -400;
     static constexpr int kPatternCanvasDepth = 100;
     static constexpr int kActiveCanvasDepth = 150;
     static constexpr int kOutlineDepth = 200;
@@ -66,9 +67,7 @@ public:
     static constexpr int kParticleDepth = 202;
     static constexpr int kPermissionPopupDepth = 250;
     static constexpr int kFlashDepth = 2147483647;
-    static constexpr int kPoolSize = 3;
-    static constexpr int kFreeTag = -404;
-    static constexpr int kTakenTag = -400;
+    static constexpr int kMaxStrokeCanvases = 3;   // the undo list and the stroke being drawn
     static constexpr int kDrawGuardTag = 9999;
     static constexpr int kMaxRegions = 50;
     static constexpr float kDrawGuardSeconds = 0.01f;
@@ -97,8 +96,18 @@ public:
     void prepareCanvasToDraw(Canvas* canvas, int region);
     void drawCanvasOnCanvas(Canvas* source, Canvas* target);
     void drawOnMainCanvas(Canvas* canvas);
+    // A new transparent screen-size canvas for a stroke, a hidden child of the page; the page holds
+    // it (getStrokeCanvases) until cleanupCanvas. When three are held the oldest committed stroke is
+    // merged into the main canvas first; null when none can be had.
     Canvas* getCleanCanvas();
+    // Lets a stroke canvas go: off the page and out of the held ones (its texture is freed once no
+    // sprite shows it, at the latest when the frame ends). Hides any other canvas.
     void cleanupCanvas(Canvas* canvas);
+    // A transparent canvas that lies on `rect` (world points, whole points): drawing into it takes
+    // world points, and it shows where it lies. Autoreleased, or null.
+    static Canvas* makeCanvasAt(const engine::Rect& rect);
+    // The world rectangle (points) a canvas lies on and holds.
+    static engine::Rect canvasRect(const Canvas* canvas);
     void completeDraw();
     static void renderDraw();   // runs the renderer's queued drawing now (not while the frame loop is stopped)
 
@@ -183,10 +192,11 @@ public:
     // Read access for the overlay, tests and benchmarks.
     ToolsLayer* getToolsLayer() const { return _toolsLayer; }
     Canvas* getMainCanvas() const { return _mainCanvas.get(); }
-    Canvas* getPatternCanvas() const { return _patternCanvas.get(); }
+    Canvas* getPatternCanvas() const { return _patternCanvas.get(); }   // null unless a pattern stroke is drawn
     Canvas* getActiveCanvas() const { return _activeCanvas.get(); }
     const std::vector<engine::RefPtr<Canvas>>& getUndoCanvases() const { return _undoCanvases; }
-    const std::vector<engine::RefPtr<Canvas>>& getCanvasPool() const { return _canvasPool; }
+    // Every stroke canvas the page holds: the undo list's, the active one and a pattern stroke's second.
+    const std::vector<engine::RefPtr<Canvas>>& getStrokeCanvases() const { return _strokeCanvases; }
     engine::Sprite* getOutline() const { return _outline.get(); }
     engine::Node* getPermissionPopup() const { return _permissionPopup.get(); }
     size_t getRegionCount() const { return _regionImages.size(); }
@@ -229,7 +239,8 @@ private:
     void syncMainBounds();
     static engine::Rect intersection(const engine::Rect& a, const engine::Rect& b);   // ZERO when apart   // what the main canvas holds now also covers rect
     void startStampStroke(int region, engine::Touch* touch, const std::string& stamp);
-    // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
+    // Sprite of a canvas's texture where the canvas lies (anchor middle): flipped (canvas rows run
+    // bottom-up), nearest filtering.
     static engine::Sprite* canvasSprite(Canvas* canvas);
     // The same sprite showing only `rect` of the canvas (world points); its content size and
     // positioning stay those of the whole canvas.
@@ -246,7 +257,13 @@ private:
     void drawScreenImageOntoPicture(engine::Sprite* image, const engine::Size& from);
     engine::Sprite* createDesktopExportCard();
     void placePicture();   // the outline and the hit-test copies for the current screen size
-    void makeCanvases();   // empty canvases of the current screen size
+    void makeCanvases();   // an empty main canvas of the current screen size; every other canvas let go
+    void releasePatternCanvas();
+    bool makeRoomForCanvas();   // fewer than kMaxStrokeCanvases held, merging the oldest stroke if need be
+    Canvas* holdCanvasAt(const engine::Rect& rect);   // a new stroke canvas on rect, held (no limit)
+    // The stroke canvas's region copied into a held canvas on the region's rectangle, which takes its
+    // place; the canvas itself when it is no larger than that (or no canvas can be made).
+    Canvas* keepRegionOnly(Canvas* canvas);
     float stampWidth(const std::string& path) const;
     // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
     // more than) `spacing` from the last stamp, between one begin and end, then flushes.
@@ -254,7 +271,7 @@ private:
     void keepLastTwoPoints();
 
     std::vector<engine::RefPtr<Canvas>> _undoCanvases;
-    std::vector<engine::RefPtr<Canvas>> _canvasPool;
+    std::vector<engine::RefPtr<Canvas>> _strokeCanvases;   // every stroke canvas held, at most kMaxStrokeCanvases
     engine::RefPtr<Canvas> _patternCanvas;
     engine::RefPtr<Canvas> _activeCanvas;
     engine::RefPtr<Canvas> _mainCanvas;

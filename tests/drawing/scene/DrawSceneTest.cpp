@@ -41,11 +41,9 @@ TEST_F(DrawSceneTest, BuildsThePageOnThePicture) {
     EXPECT_FLOAT_EQ(page->getPictureScale(), 1.0f);
     EXPECT_FLOAT_EQ(page->getPictureCenterX(), 180.0f);   // ceil(0.5 W - 0.1 H)
     EXPECT_EQ(page->getRegionCount(), 4u);                 // frames 1..4; frame 6 follows a gap
-    EXPECT_EQ(page->getCanvasPool().size(), 3u);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "stroke canvases are made when a stroke needs one";
     EXPECT_EQ(page->getMainCanvas()->getLocalZOrder(), 10);
-    EXPECT_EQ(page->getPatternCanvas()->getLocalZOrder(), 100);
-    EXPECT_FALSE(page->getPatternCanvas()->isVisible());
+    EXPECT_EQ(page->getPatternCanvas(), nullptr) << "made when a pattern stroke starts";
     EXPECT_EQ(page->getOutline()->getLocalZOrder(), 200);
     ASSERT_NE(page->getToolsLayer(), nullptr);
     EXPECT_EQ(page->getToolsLayer()->getLocalZOrder(), 200);
@@ -121,7 +119,7 @@ TEST_F(DrawSceneTest, FourStrokesThenFourUndos) {
     EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one stays";
     EXPECT_EQ(canvasPixel(screen, 50, 50), kWhite) << "strokes two to four are gone";
     EXPECT_EQ(canvasPixel(screen, 90, 40), kWhite);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "undone strokes let their canvases go";
 }
 
 TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
@@ -133,10 +131,7 @@ TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
     h.step();
     const engine::Image main = page->getMainCanvas()->newImage();
     EXPECT_TRUE(regionNear(main, 0, 0, 400, 200, kWhite));
-    for (const auto& canvas : page->getCanvasPool()) {
-        EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
-        EXPECT_FALSE(canvas->isVisible());
-    }
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "the clear lets every stroke canvas go";
 }
 
 TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
@@ -160,7 +155,7 @@ TEST_F(DrawSceneTest, ClearDuringAStrokeClearsThatStrokeToo) {
     for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{55, 50}}) {
         EXPECT_EQ(canvasPixel(screen, spot.x, spot.y), kWhite) << spot.x << "," << spot.y;
     }
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty());
     tapPicture(120, 120);
     EXPECT_EQ(page->getUndoCanvases().size(), 1u) << "the page draws again";
 }
@@ -174,7 +169,8 @@ TEST_F(DrawSceneTest, APreparedCanvasHoldsTheWholeRegion) {
     tapPicture(30, 30);   // a stamp in A: A's mask, main canvas inside A, then the stamp
     ASSERT_EQ(page->getUndoCanvases().size(), 1u);
     DrawScene::Canvas* committed = page->getUndoCanvases().back().get();
-    engine::Image first = committed->newImage();
+    EXPECT_EQ(DrawScene::canvasRect(committed), page->regionRect(1)) << "a committed stroke holds its region's rectangle";
+    engine::Image first = canvasOnScreen(committed);
     EXPECT_EQ(canvasPixel(first, 60, 60), (engine::Color4B{0, 0, 255, 255})) << "main canvas inside A";
     EXPECT_EQ(canvasPixel(first, 120, 120), kClear) << "nothing outside A";
 
@@ -265,7 +261,7 @@ TEST_F(DrawSceneTest, CancelledTouchWhileTheLoopIsStoppedCommitsNothing) {
     EXPECT_FALSE(page->isDrawing());
     EXPECT_FALSE(page->canUndo());
     EXPECT_EQ(page->getActiveCanvas(), nullptr);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty());
 }
 
 }  // namespace
@@ -275,8 +271,9 @@ namespace {
 // Shows every canvas of the page whole again (what the page drew before it clipped canvases to the
 // rectangles of what they hold).
 void showCanvasesWhole(DrawScene* page) {
-    std::vector<DrawScene::Canvas*> canvases{page->getMainCanvas(), page->getPatternCanvas()};
-    for (const auto& c : page->getCanvasPool()) canvases.push_back(c.get());
+    std::vector<DrawScene::Canvas*> canvases{page->getMainCanvas()};
+    if (page->getPatternCanvas()) canvases.push_back(page->getPatternCanvas());
+    for (const auto& c : page->getStrokeCanvases()) canvases.push_back(c.get());
     for (DrawScene::Canvas* canvas : canvases) {
         engine::Sprite* sprite = canvas->getSprite();
         sprite->setSpriteFrame(engine::SpriteFrame::createWithTexture(canvas->getTexture()).get());
@@ -338,7 +335,7 @@ TEST_F(DrawSceneTest, CanvasesShownInTheirRectanglesGiveTheSameScreenAsWholeCanv
     h.touchMove(PictureFixture::screenPoint(59, 189));
     h.step();
     ASSERT_TRUE(page->isDrawing());
-    ASSERT_TRUE(page->getPatternCanvas()->isVisible());
+    ASSERT_TRUE(page->getPatternCanvas() && page->getPatternCanvas()->isVisible());
     EXPECT_TRUE(sameScreenWithWholeCanvases(h, page)) << "during a pattern stroke in C";
     h.touchUp(PictureFixture::screenPoint(59, 189));
     h.step(2);
