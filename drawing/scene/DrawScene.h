@@ -1,21 +1,32 @@
 #pragma once
-// DrawScene: the colouring page. A white page, the colouring in a stack of screen-size canvases,
-// the picture's outline on top, and the tools overlay at the right edge.
+// DrawScene: the colouring page. A white page, the colouring in a stack of canvases, the
+// picture's outline on top, and the tools overlay at the right edge.
 //
 // Canvas stack, back to front (local depths):
 //   white page 0 · main canvas 10 (everything older than the undo list) · committed stroke
 //   canvases 20 + index (oldest first) · pattern canvas 100 · active canvas 150 · outline 200 ·
 //   overlay 200 · stroke particles 202 · permission popup 250 · screenshot flash (top).
-// Three pooled stroke canvases make the undo list; when the pool is empty the oldest committed
-// stroke is merged into the main canvas and its canvas reused, so memory stays bounded at five
-// screen-size canvases. A prepared stroke canvas always holds its whole region (the region's
-// mask, the main canvas inside it, then the newest committed canvas of that region), so undo
-// only drops a canvas.
-// Each canvas is shown, and copied, only inside the rectangle of what it can hold: a stroke canvas
-// its region's rectangle (from the region's trimmed frame; the background's is the whole screen),
-// the main canvas the union of what was merged into it (nothing: not drawn at all). Outside that
-// rectangle a canvas is transparent, so the pixels are the same as drawing it whole; preparation,
-// the fill and the pattern canvas work inside the region's rectangle too.
+// Only the main canvas has the screen's size for the page's whole life. Every other canvas is made
+// when a stroke needs it and let go when it is no longer needed, so a page with nothing drawn holds
+// one screen canvas:
+// - the active canvas: a screen-size canvas for the stroke being drawn (its stamps and its region's
+//   mask land on the same pixels as on the screen); when the stroke is committed its region's
+//   rectangle is copied, pixel for pixel, into a canvas of that rectangle's size (the background's
+//   is the whole screen: it keeps its canvas), and the screen-size one goes;
+// - committed stroke canvases make the undo list; at most three stroke canvases are held at once
+//   (getStrokeCanvases: the undo list, the active one, a pattern stroke's second), so a stroke that
+//   needs one when three are held first merges the oldest committed stroke into the main canvas.
+//   A canvas goes when it is merged, undone or cleared;
+// - the pattern canvas: screen-size, made when a pattern or shine stroke starts and let go when it
+//   ends; the stroke is composed into its second canvas, which lies on the region's rectangle.
+// A prepared stroke canvas always holds its whole region (the region's mask, the main canvas
+// inside it, then the newest committed canvas of that region), so undo only drops a canvas.
+// A canvas lies where it holds something (RenderTarget's world origin: drawing into it takes world
+// points) and is shown, and copied, only inside the rectangle of what it can hold: a stroke canvas
+// its region's rectangle (from the region's trimmed frame), the main canvas the union of what was
+// merged into it (nothing: not drawn at all). Outside that rectangle a canvas is transparent, so
+// the pixels are the same as drawing a screen canvas whole; preparation, the fill and the pattern
+// canvas work inside the region's rectangle too.
 // Region restriction comes from blending: the masked blend (GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
 // lands only where the canvas is already opaque (inside the region's mask); the erase blend
 // (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) punches holes, through which the pattern canvas shows.
