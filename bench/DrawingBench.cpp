@@ -26,6 +26,7 @@
 #include <filesystem>
 
 #include "drawing/catalogue/LevelManager.h"
+#include "drawing/overlay/OverlayFrames.h"
 #include "drawing/overlay/ToolsLayer.h"
 #include "drawing/scene/DrawScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,7 +39,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -378,6 +381,77 @@ void SaveLongestFrame(benchmark::State& state) {
     state.counters["blend_ms"] = blendSeconds() * 1e3;
 }
 BENCHMARK(SaveLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The frame in which a popup opens (its first step of the opening animation), in milliseconds:
+// the time a child waits after the touch. The tools popup is opened once before, so that its
+// pattern and shine images, read once per page, are not counted; every opening after a closing
+// counts what the popup loads then. No goal: the figure is compared between builds.
+void popupOpening(benchmark::State& state, bool palette) {
+    if (!ready(state)) return;
+    blendSeconds();
+    Page p = openPage();
+    if (!p.page) { state.SkipWithError("the page could not be opened"); return; }
+    ToolsLayer* tools = p.page->getToolsLayer();
+    tools->selectTool(0, false);
+    const auto show = [&](bool visible) {
+        if (palette) tools->setPalettePopupVisible(visible, true);
+        else tools->setToolsPopupVisible(visible, true);
+    };
+    const auto closeFully = [&] {
+        show(false);
+        for (int i = 0; i < int(ToolsLayer::kPopupSeconds / kStep) + 10; ++i) frame();   // past the closing
+    };
+    tools->setToolsPopupVisible(true, false);
+    settle();
+    tools->setToolsPopupVisible(false, false);
+    settle();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        show(true);
+        frame();
+        seconds += since(start);
+        state.PauseTiming();
+        closeFully();
+        state.ResumeTiming();
+    }
+    state.counters["opening_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
+    state.counters["blend_ms"] = blendSeconds() * 1e3;
+}
+
+void PalettePopupOpening(benchmark::State& state) { popupOpening(state, true); }
+BENCHMARK(PalettePopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void ToolsPopupOpening(benchmark::State& state) { popupOpening(state, false); }
+BENCHMARK(ToolsPopupOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The read of one of the overlay's atlases (decode, upload, frames), in milliseconds: what the
+// page's first frame pays for tools-layer and a popup's opening for its popup-tools or popup-palette. Arg: the index
+// in overlay_frames::kAtlases.
+void OverlayAtlasRead(benchmark::State& state) {
+    if (!ready(state)) return;
+    const char* plist = overlay_frames::kAtlases[state.range(0)];
+    state.SetLabel(plist);
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    std::string image = plist;
+    image.replace(image.size() - 6, 6, ".png");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool ok = frames.addSpriteFramesWithFile(plist);
+        finish();
+        seconds += since(start);
+        if (!ok) { state.SkipWithError("the atlas could not be read"); return; }
+        state.PauseTiming();
+        frames.removeSpriteFramesFromFile(plist);
+        if (engine::Texture2D* t = engine::TextureCache::getInstance().getTextureForKey(image))
+            engine::TextureCache::getInstance().removeTexture(t);
+        state.ResumeTiming();
+    }
+    state.counters["read_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
+}
+BENCHMARK(OverlayAtlasRead)->DenseRange(0, int(std::size(overlay_frames::kAtlases)) - 1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -1,16 +1,20 @@
 // Fuzzes PNG decoding: any bytes give an image or a logged failure, never a crash. Chunk CRCs are
 // recomputed first, so that mutations reach the header and pixel handling instead of stopping at
 // a checksum. A decoded image is read, premultiplied and encoded again, and the new PNG must
-// decode to the same size.
+// decode to the same size. The row-by-row reader must agree with it: where it takes a file, its
+// rows are the decoded image's pixels, and it never reads a file that Image refuses as corrupt
+// past its header without failing.
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 #include "fuzz/PngChunks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -18,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     (void)quiet;
     const std::vector<uint8_t> png = withGoodCrcs(bytes, size);
     engine::Image image;
-    if (!image.initWithImageData(png.data(), png.size())) {
+    const bool loaded = image.initWithImageData(png.data(), png.size());
+    engine::PngRows rows(png.data(), png.size());
+    if (rows.form() == engine::PngRows::Form::Rows && int64_t(rows.width()) * rows.height() <= 512 * 512) {
+        std::vector<uint8_t> pixels(size_t(rows.width()) * 4 * rows.height());
+        const bool read = rows.readRows(pixels.data(), rows.height());
+        if (read && loaded && std::memcmp(pixels.data(), image.getData(), pixels.size()) != 0) __builtin_trap();
+    }
+    if (!loaded) {
         if (!image.isEmpty()) __builtin_trap();   // a failed load leaves the image empty
         return 0;
     }

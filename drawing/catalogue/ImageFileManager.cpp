@@ -56,8 +56,14 @@ void ImageFileManager::removeSpriteFromTextureCache(const std::string& path) {
 }
 
 void ImageFileManager::loadTextureForCurrentGame() {
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-        getAtlasName(LevelManager::getCurrentPack(), LevelManager::getCurrentLevel()));
+    const int pack = LevelManager::getCurrentPack(), level = LevelManager::getCurrentLevel();
+    // The asset tool makes every region image opaque white or transparent and the outline black
+    // with only its coverage varying: both are kept as their alpha alone, a quarter of the memory
+    // (checked on loading; a file that does not fit is loaded as RGBA). The outline goes into the
+    // texture cache here, so the page's sprites of it share this texture.
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(getAtlasName(pack, level),
+                                                                    engine::TextureForm::WhiteMask);
+    engine::TextureCache::getInstance().addImage(getOutlineImageName(pack, level), engine::TextureForm::BlackCoverage);
 }
 
 void ImageFileManager::unloadTextureForCurrentGame() {

@@ -23,7 +23,8 @@ public:
 
     // Drops the texture cached under `path`, so the next load reads the rewritten file again.
     static void removeSpriteFromTextureCache(const std::string& path);
-    // The current picture's atlas (LevelManager's current pack and level) into the frame cache, and out.
+    // The current picture's atlas (LevelManager's current pack and level) into the frame cache and
+    // its outline into the texture cache, both as single-channel textures; and the atlas out.
     static void loadTextureForCurrentGame();
     static void unloadTextureForCurrentGame();
     // "gallery_icons1.plist" .. "gallery_icons3.plist", in this order.

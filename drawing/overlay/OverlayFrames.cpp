@@ -10,6 +10,7 @@
 #include "drawing/overlay/OverlayLayout.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -218,6 +219,8 @@ const char* onDemandAtlasOf(const std::string& name) {
     if (startsWith(name, "tool_pattern/") || startsWith(name, "tools/pattern/")) return kAtlases[2];
     if (startsWith(name, "shines/")) return kAtlases[3];
     if (startsWith(name, "tool_shine/") || startsWith(name, "tools/shine/")) return kAtlases[4];
+    if (name == kPalettePopup) return kPalettePopupAtlas;
+    if (startsWith(name, "popups/")) return kToolsPopupAtlas;
     return nullptr;
 }
 
@@ -297,6 +300,27 @@ engine::SpriteFrame* frame(const std::string& name) {
 engine::Sprite* createSprite(const std::string& name) {
     if (engine::SpriteFrame* f = frame(name)) return engine::Sprite::createWithSpriteFrame(f);
     return engine::Sprite::create();
+}
+
+engine::Sprite* createEmptySprite(int pixelsWide, int pixelsHigh) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const float f = scale > 0 ? scale : 1.0f;   // as a frame's size is turned into points
+    sprite->setContentSize(engine::Size(float(pixelsWide) / f, float(pixelsHigh) / f));
+    return sprite;
+}
+
+void showFrame(engine::Sprite* sprite, const std::string& name) {
+    if (!sprite) return;
+    engine::SpriteFrame* f = frame(name);
+    if (f && f != sprite->getSpriteFrame()) sprite->setSpriteFrame(f);
+}
+
+void letFrameGo(engine::Sprite* sprite) {
+    if (!sprite || !sprite->getTexture()) return;
+    const engine::Size size = sprite->getContentSize();
+    sprite->setTexture(nullptr);
+    sprite->setContentSize(size);
 }
 
 }  // namespace overlay_frames

@@ -22,16 +22,20 @@ class SpriteFrame;
 
 namespace overlay_frames {
 
-// The atlases (property lists with their textures). The first holds the overlay's own art and is
-// loaded with the overlay; the pattern and shine atlases (two 2048² and two 1024×2048 textures,
-// 50 MB in the GL) are loaded when one of their frames is asked for and dropped by
+// The atlases (property lists with their textures). The first holds the overlay's own art that
+// the page always shows and is loaded with the overlay; the popups' cards (popup-tools,
+// popup-palette: one atlas per popup) and the pattern and shine atlases are loaded when one of their frames is asked for and dropped by
 // releaseUnusedAtlases once nothing shows them.
 inline constexpr const char* kAtlases[] = {
-    "drawing/tools-layer.plist",  "drawing/patterns-ui.plist",   "drawing/patterns-tools.plist",
-    "drawing/shines-ui.plist",    "drawing/shines-tools.plist",
+    "drawing/tools-layer.plist", "drawing/patterns-ui.plist", "drawing/patterns-tools.plist",
+    "drawing/shines-ui.plist",   "drawing/shines-tools.plist", "drawing/popup-tools.plist",
+    "drawing/popup-palette.plist",
 };
 inline constexpr const char* kOverlayAtlas = kAtlases[0];
-inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3], kAtlases[4]};
+inline constexpr const char* kToolsPopupAtlas = kAtlases[5];
+inline constexpr const char* kPalettePopupAtlas = kAtlases[6];
+inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3],
+                                                   kAtlases[4], kAtlases[5], kAtlases[6]};
 
 inline constexpr const char* kPanel = "panel/panel.png";
 inline constexpr const char* kToolsLook = "buttons big/button_tools.png";
@@ -64,7 +68,8 @@ std::string toolPartFrame(int tool, ToolPart part, bool icon);   // "tool parts/
 // Adds the overlay's own atlas when it is not in the cache yet; logs it when it cannot be read.
 // False when it is missing (the stand-ins then fill in).
 bool loadAtlases();
-// The on-demand atlas that holds a frame of that name ("patterns/...": patterns-ui, ...), or null.
+// The on-demand atlas that holds a frame of that name ("patterns/...": patterns-ui, "popups/...":
+// popup-tools, ...), or null.
 const char* onDemandAtlasOf(const std::string& frameName);
 bool isAtlasLoaded(const char* plist);
 // Drops each loaded on-demand atlas (its frames and its texture) that no sprite of the scene tree
@@ -88,5 +93,13 @@ engine::RefPtr<engine::SpriteFrame> ownFrame(const std::string& name);
 engine::SpriteFrame* frame(const std::string& name);
 // A sprite of frame(name); an empty sprite (logged) when there is none.
 engine::Sprite* createSprite(const std::string& name);
+
+// A sprite whose frame comes later: no texture (it draws nothing, holds no atlas), the frame's
+// untrimmed size (pixels of the art, turned into points as a frame's are) as its content size, so that its anchor and its children are placed as with
+// the frame. showFrame gives it the frame (loading its atlas); letFrameGo takes it away again,
+// keeping the content size, so that releaseUnusedAtlases can drop the atlas.
+engine::Sprite* createEmptySprite(int pixelsWide, int pixelsHigh);
+void showFrame(engine::Sprite* sprite, const std::string& name);
+void letFrameGo(engine::Sprite* sprite);
 
 }  // namespace overlay_frames

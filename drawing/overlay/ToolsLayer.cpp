@@ -275,7 +275,28 @@ void ToolsLayer::makeImageSwatches(int tool) {
     }
 }
 
+void ToolsLayer::showPopupArt(engine::Node* popup, bool shown) {
+    if (!popup) return;
+    std::pair<engine::Node*, const char*> cards[2] = {{popup, nullptr}, {nullptr, nullptr}};
+    if (popup == _toolsPopup.get()) {
+        cards[0].second = overlay_frames::kToolsPopup;
+        cards[1] = {popup->getChildByTag(kToolsPopupDecorationTag), overlay_frames::kToolsPopupFront};
+    } else if (popup == _palettePopup.get()) {
+        cards[0].second = overlay_frames::kPalettePopup;
+    }
+    for (const auto& [node, frameName] : cards) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (!sprite || !frameName) continue;
+        if (shown) {
+            overlay_frames::showFrame(sprite, frameName);
+        } else {
+            overlay_frames::letFrameGo(sprite);
+        }
+    }
+}
+
 void ToolsLayer::popupClosed(engine::Node* popup) {
+    showPopupArt(popup, false);
     if (popup == _palettePopup.get()) {
         for (auto* list : {&_patternSwatches, &_shineSwatches}) {
             for (const auto& image : *list) image->removeFromParent();
@@ -509,6 +530,7 @@ void ToolsLayer::moveColorPicker(int position, bool /*animated: the picker alway
 void ToolsLayer::setPopupVisible(engine::Node* popup, bool visible, bool animated) {
     if (!popup) return;
     const char* name = visible ? kPopupVisibleName : kPopupInvisibleName;
+    if (visible) showPopupArt(popup, true);
     if (!animated) {
         popup->stopAllActions();
         popup->setVisible(visible);

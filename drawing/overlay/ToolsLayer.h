@@ -145,6 +145,10 @@ private:
     // atlases are loaded only while they may show.
     void makeImageSwatches(int tool);
     void popupClosed(engine::Node* popup);
+    // The popup's cards (the tools popup's card and its tray's front, the palette popup's card):
+    // their frames while the popup shows, none once it is hidden, so that their atlas
+    // (popup-tools, popup-palette) is loaded only while that popup is open.
+    void showPopupArt(engine::Node* popup, bool shown);
     void changePaletteButtonView();
     void deleteButtonTapped();
     bool isBigButtonPressed(const engine::Node* button) const;

@@ -22,6 +22,16 @@ engine::Sprite* sprite(const std::string& frame, engine::Node* parent, P positio
     return s;
 }
 
+// The popups' cards get their frames only while a popup shows (ToolsLayer::showPopupArt), so
+// that their atlas is loaded only then; until then the sprite has the card's size.
+engine::Sprite* cardSprite(int pixelsWide, int pixelsHigh, engine::Node* parent, P position, int depth, int tag) {
+    engine::Sprite* s = frames::createEmptySprite(pixelsWide, pixelsHigh);
+    s->setPosition(at(position));
+    s->setTag(tag);
+    parent->addChild(s, depth);
+    return s;
+}
+
 engine::Node* node(engine::Node* parent, P position, int tag, engine::Size size = {}) {
     engine::Node* n = engine::Node::create();
     n->setContentSize(size);
@@ -77,13 +87,14 @@ engine::Sprite* ToolsLayerTree::build(engine::Node* root) {
 
     bigButton(panel, 2, frames::kEraserLook, frames::kEraserLookPressed, false);
 
-    engine::Sprite* toolsPopup = sprite(frames::kToolsPopup, panel, kToolsPopupPos, kHiddenPopupDepth, ToolsLayer::kToolsPopupTag);
+    engine::Sprite* toolsPopup =
+        cardSprite(kToolsPopupW, kToolsPopupH, panel, kToolsPopupPos, kHiddenPopupDepth, ToolsLayer::kToolsPopupTag);
     toolsPopup->setAnchorPoint({kPopupAnchorX, kPopupAnchorY});
     for (int t = 0; t < 7; ++t) addToolParts(node(toolsPopup, kToolSlot(t), t), t, false);
-    sprite(frames::kToolsPopupFront, toolsPopup, kToolsFrontPos, 0, ToolsLayer::kToolsPopupDecorationTag);
+    cardSprite(kToolsFrontW, kToolsFrontH, toolsPopup, kToolsFrontPos, 0, ToolsLayer::kToolsPopupDecorationTag);
 
     engine::Sprite* palettePopup =
-        sprite(frames::kPalettePopup, panel, kPalettePopupPos, kHiddenPopupDepth, ToolsLayer::kPalettePopupTag);
+        cardSprite(kPalettePopupW, kPalettePopupH, panel, kPalettePopupPos, kHiddenPopupDepth, ToolsLayer::kPalettePopupTag);
     palettePopup->setAnchorPoint({kPopupAnchorX, kPopupAnchorY});
     for (int i = 0; i < ColorManager::kPositions; ++i) {
         engine::Sprite* swatch = sprite(frames::kSwatch, palettePopup, kSwatch(i), 0, i);

@@ -13,8 +13,10 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/DriverReferences.h"
 #include "engine/render/ImageSaver.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -24,6 +26,9 @@ Director* s_instance = nullptr;
 std::atomic<bool> s_redrawRequested{true};
 // Sounds end inside a frame (their finish callbacks run from update); a sleeping loop looks in this often.
 constexpr float kAudioWait = 0.1f;
+// From this much deleted texture storage in a frame on (1 MB, a 512×512 texture), the driver is
+// asked to let go of it.
+constexpr size_t kDriverReleaseBytes = size_t(512) * 512 * 4;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -212,6 +217,10 @@ void Director::mainLoop(float dt) {
         }
     }
     AutoreleasePool::current().clear();
+    // After a screen's canvases or an atlas went, the driver must not keep them for later.
+    if (Texture2D::takeReleasedBytes() >= kDriverReleaseBytes) {
+        if (Renderer* renderer = getRenderer()) releaseDriverReferences(*renderer);
+    }
 }
 
 Renderer* Director::getRenderer() const { return _view ? _view->getRenderer() : nullptr; }

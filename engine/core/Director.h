@@ -7,7 +7,8 @@
 //   2. the scheduler runs (per-frame updates by priority, the ActionManager first, then keyed entries);
 //   3. a pending scene change takes effect;
 //   4. when a redraw was requested, the running scene is drawn and the view's buffers swapped;
-//   5. the autorelease pool is drained.
+//   5. the autorelease pool is drained; when 1 MB or more of textures went in this frame, the
+//      driver is made to let go of them (releaseDriverReferences).
 // Frames on demand: a frame is drawn only when something shown may have changed. Nodes (geometry,
 // tree, colour, visibility, their own looks), textures, render targets, running actions, animating
 // skeletons and particle systems, scene changes and input call requestRedraw() themselves; a still

@@ -30,20 +30,31 @@ Image::Image(int width, int height, bool premultipliedAlpha) {
     _pixels.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
-bool Image::initWithImageFile(const std::string& path, const PixelBudget& budget) {
-    *this = Image();
+std::vector<uint8_t> Image::readImageFile(const std::string& path, const PixelBudget& budget) {
     ImageSaver::getInstance().waitFor(path);   // a save still writing it: the new pixels are read
     FileUtils* files = FileUtils::getInstance();
     if (path.empty() || !files->isFileExist(path)) {
         logAt(LogLevel::Warning, "Image: no file %s", path.c_str());
-        return false;
+        return {};
     }
     if (const int64_t size = files->getFileSize(path); size > budget.maxFileBytes()) {
         logAt(LogLevel::Warning, "Image: %s has %lld bytes, more than an image of at most %lld pixels needs",
               path.c_str(), static_cast<long long>(size), static_cast<long long>(budget.maxPixels));
-        return false;
+        return {};
     }
-    const std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    if (bytes.empty()) logAt(LogLevel::Warning, "Image: %s is empty or cannot be read", path.c_str());
+    return bytes;
+}
+
+bool Image::canHold(size_t fileBytes, int64_t width, int64_t height) {
+    return uint64_t(width) * uint64_t(height) * 4 / kMaxDecodedBytesPerFileByte <= fileBytes;
+}
+
+bool Image::initWithImageFile(const std::string& path, const PixelBudget& budget) {
+    *this = Image();
+    const std::vector<uint8_t> bytes = readImageFile(path, budget);
+    if (bytes.empty()) return false;
     if (!initWithImageData(bytes.data(), bytes.size(), budget)) {
         logAt(LogLevel::Warning, "Image: cannot decode %s", path.c_str());
         return false;
@@ -72,7 +83,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const PixelBudge
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    if (uint64_t{PNG_IMAGE_SIZE(png)} / kMaxDecodedBytesPerFileByte > size) {
+    if (!canHold(size, png.width, png.height)) {
         logAt(LogLevel::Warning, "Image: %zu bytes cannot hold %ux%u pixels", size, png.width, png.height);
         png_image_free(&png);
         return false;

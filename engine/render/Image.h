@@ -58,6 +58,11 @@ public:
     // through FileUtils' search paths. Refused (logged, false) when beyond `budget`.
     [[nodiscard]] bool initWithImageFile(const std::string& path, const PixelBudget& budget = {});
     [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size, const PixelBudget& budget = {});
+    // The bytes of an image file as initWithImageFile reads them (search paths, a save still
+    // writing it waited for, no more bytes than `budget` can need). Empty, logged, on failure.
+    static std::vector<uint8_t> readImageFile(const std::string& path, const PixelBudget& budget = {});
+    // False when `fileBytes` of PNG cannot decode to width × height pixels (a header that lies).
+    static bool canHold(size_t fileBytes, int64_t width, int64_t height);
     // Takes over `pixels` (width · height · 4 bytes, top row first).
     [[nodiscard]] bool initWithRawData(std::vector<uint8_t> pixels, int width, int height,
                                        bool premultipliedAlpha);

@@ -57,8 +57,9 @@ std::unique_ptr<Renderer> Renderer::create(const RenderTargetInfo& defaultTarget
 
 bool Renderer::init(const RenderTargetInfo& defaultTarget) {
     _textured = ShaderProgram::createTextured();
+    _whiteMask = ShaderProgram::createWhiteMask();
     _solid = ShaderProgram::createSolid();
-    if (!_textured || !_solid) {
+    if (!_textured || !_whiteMask || !_solid) {
         logAt(LogLevel::Error, "Renderer: the built-in shaders cannot be made");
         return false;
     }
@@ -143,6 +144,8 @@ double Renderer::coveredPixels(const RenderVertex (&quad)[4]) const {
 void Renderer::addQuad(Texture2D* texture, const RenderVertex (&quad)[4], BlendFunc blend,
                        const ShaderProgram* program) {
     if (program == nullptr) program = texture ? _textured.get() : _solid.get();
+    if (program == _textured.get() && texture && texture->getForm() == TextureForm::WhiteMask)
+        program = _whiteMask.get();
     const TextureFilter filter = texture ? texture->getFilter() : TextureFilter::Linear;
     const auto quadIndex = static_cast<uint32_t>(_vertices.size() / 4);
     if (!_batches.empty()) {

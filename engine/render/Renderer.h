@@ -14,7 +14,10 @@
 // Quads are 4 vertices (bottom-left, bottom-right, top-left, top-right) drawn as two triangles
 // from one static 16-bit index buffer of kMaxQuadsPerDraw quads.
 //
-// Batch key: (texture, its filter when queued, blend function, shader program). Consecutive quads
+// Batch key: (texture, its filter when queued, blend function, shader program). The built-in
+// textured program is chosen per texture: a white mask (TextureForm::WhiteMask, its alpha alone)
+// is drawn by a variant that takes its texel as (a, a, a, a), so it gives the pixels of the RGBA
+// texture it replaces and, being another program, never shares a batch with an RGBA texture. Consecutive quads
 // with an equal key form one batch and one draw call; any change starts a new batch. Batches are
 // never reordered, so overlapping quads are composited in submission order (the scene's z-order)
 // whatever their keys. The filter is part of the key because filtering is texture state in GLES 2:
@@ -85,8 +88,9 @@ public:
     void pushScissor(const Rect& worldPoints);
     void popScissor();
 
-    // Queues one quad. `texture` null draws a solid quad with the colour alone; `program` null uses
-    // the built-in program of the kind.
+    // Queues one quad. `texture` null draws a solid quad with the colour alone; `program` null (or
+    // the textured program) uses the built-in program of the kind and the texture's form. A
+    // program of the caller's own samples a white mask as it is stored, (0, 0, 0, a).
     void addQuad(Texture2D* texture, const RenderVertex (&quad)[4], BlendFunc blend,
                  const ShaderProgram* program = nullptr);
     // Queues `local` (points, in the node's space) mapped by `toWorld`, showing `texCoords`
@@ -137,7 +141,7 @@ private:
     void bindCurrentTarget();
     double coveredPixels(const RenderVertex (&quad)[4]) const;
 
-    std::unique_ptr<ShaderProgram> _textured, _solid;
+    std::unique_ptr<ShaderProgram> _textured, _whiteMask, _solid;
     GLBuffer _vertexBuffer, _indexBuffer;
     size_t _vertexBufferBytes = 0;
     std::vector<RenderVertex> _vertices;

@@ -33,6 +33,18 @@ void main() {
 }
 )";
 
+// A white mask's GL_ALPHA texel samples as (0, 0, 0, a); the RGBA texture it replaces holds the
+// premultiplied white (a, a, a, a), which is what this takes, times the colour.
+const char* const kWhiteMaskFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord).a * v_color;
+}
+)";
+
 const char* const kSolidFragmentShader = R"(
 precision mediump float;
 varying vec4 v_color;
@@ -103,6 +115,10 @@ std::unique_ptr<ShaderProgram> ShaderProgram::create(const char* vertexSource, c
 
 std::unique_ptr<ShaderProgram> ShaderProgram::createTextured() {
     return create(kVertexShader, kTexturedFragmentShader);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::createWhiteMask() {
+    return create(kVertexShader, kWhiteMaskFragmentShader);
 }
 
 std::unique_ptr<ShaderProgram> ShaderProgram::createSolid() {

@@ -19,8 +19,10 @@ public:
     enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
     static std::unique_ptr<ShaderProgram> create(const char* vertexSource, const char* fragmentSource);
-    // The two built-in programs: texture × colour, and colour alone (colour layers).
+    // The built-in programs: texture × colour, and colour alone (colour layers); and texture ×
+    // colour for a white mask (TextureForm::WhiteMask), whose texels are its alpha alone.
     static std::unique_ptr<ShaderProgram> createTextured();
+    static std::unique_ptr<ShaderProgram> createWhiteMask();
     static std::unique_ptr<ShaderProgram> createSolid();
 
     GLuint getName() const { return _program.get(); }

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -27,24 +28,52 @@ PixelBudget TextureCache::defaultBudget() {
 
 Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, defaultBudget()); }
 
-Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget) {
+Texture2D* TextureCache::addImage(const std::string& path, TextureForm form) {
+    return addImage(path, defaultBudget(), form);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& budget, TextureForm form) {
     if (path.empty()) {
         logAt(LogLevel::Warning, "TextureCache: empty file name");
         return nullptr;
     }
     const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
-    Image image;
-    if (!image.initWithImageFile(key, budget)) {
-        logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
-        return nullptr;
+    const std::vector<uint8_t> bytes = Image::readImageFile(key, budget);
+    RefPtr<Texture2D> texture;
+    auto loadedAsRgba = [&](long index, int width, const Color4B& c) {
+        logAt(LogLevel::Warning, "TextureCache: %s is not a %s (pixel %ld,%ld is %d,%d,%d,%d premultiplied); loaded as RGBA",
+              path.c_str(), textureFormName(form), index % width, index / width, c.r, c.g, c.b, c.a);
+    };
+    if (!bytes.empty()) {
+        PngRows rows(bytes.data(), bytes.size());
+        if (rows.form() == PngRows::Form::Rows && budget.allows(rows.width(), rows.height()) &&
+            Image::canHold(bytes.size(), rows.width(), rows.height())) {
+            // Band by band into the texture: the driver's copy is the only whole one.
+            Texture2D::Misfit misfit;
+            texture = Texture2D::createWithPngRows(rows, form, &misfit);
+            if (!texture && misfit.index >= 0) {
+                loadedAsRgba(misfit.index, rows.width(), misfit.pixel);
+                PngRows again(bytes.data(), bytes.size());
+                texture = Texture2D::createWithPngRows(again);
+            }
+        } else if (rows.form() != PngRows::Form::Broken) {
+            Image image;
+            if (image.initWithImageData(bytes.data(), bytes.size(), budget)) {
+                // In place: Texture2D would otherwise premultiply a copy, a second full image
+                // alive during the upload.
+                image.premultiplyAlpha();
+                if (const long bad = Texture2D::firstPixelNotIn(image, form); bad >= 0) {
+                    loadedAsRgba(bad, image.getWidth(),
+                                 image.getPixel(int(bad % image.getWidth()), int(bad / image.getWidth())));
+                    form = TextureForm::Rgba;
+                }
+                texture = Texture2D::createWithImage(image, form);
+            }
+        }
     }
-    // In place: Texture2D would otherwise premultiply a copy, a second full image (16 MB for an
-    // atlas) alive during the upload.
-    image.premultiplyAlpha();
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
     if (!texture) {
-        logAt(LogLevel::Warning, "TextureCache: cannot make a texture of %s", path.c_str());
+        logAt(LogLevel::Warning, "TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }
     Texture2D* result = texture.get();

@@ -25,7 +25,12 @@ public:
     // cache keeps the texture; keep a RefPtr to hold it longer. A new file is decoded within the
     // default pixel budget, its sides capped at the GL's largest texture, or within `budget`.
     Texture2D* addImage(const std::string& path);
-    Texture2D* addImage(const std::string& path, const PixelBudget& budget);
+    Texture2D* addImage(const std::string& path, const PixelBudget& budget, TextureForm form = TextureForm::Rgba);
+    // A new file loaded in `form` (Texture2D.h): a single-channel texture when the loader knows
+    // the file is a white mask or black coverage. The decoded image is checked: one that does not
+    // fit logs "TextureCache: <path> is not a <form> ..." and becomes the ordinary RGBA texture.
+    // A texture cached already is returned in the form it has.
+    Texture2D* addImage(const std::string& path, TextureForm form);
     // Uploads `image` under `key`, replacing any texture cached under that key.
     Texture2D* addImage(const Image& image, const std::string& key);
     // The budget addImage(path) decodes a new file within: the default one, its sides capped at

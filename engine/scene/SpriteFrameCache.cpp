@@ -70,7 +70,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
     return load(plistPath, texture);
 }
 
-bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, TextureForm form) {
+    return load(plistPath, nullptr, form);
+}
+
+bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture, TextureForm form) {
     const std::string path = fullPath(plistPath);
     if (_loadedFiles.count(path)) return true;
     if (!FileUtils::getInstance()->isFileExist(path)) {
@@ -109,7 +113,7 @@ bool SpriteFrameCache::load(const std::string& plistPath, Texture2D* texture) {
                   plistPath.c_str(), name.c_str());
             return false;
         }
-        texture = TextureCache::getInstance().addImage(texturePath);
+        texture = TextureCache::getInstance().addImage(texturePath, form);
         if (texture == nullptr) {
             logAt(LogLevel::Warning, "SpriteFrameCache: no texture %s for %s", name.c_str(), plistPath.c_str());
             return false;

@@ -25,6 +25,9 @@ public:
     bool addSpriteFramesWithFile(const std::string& plistPath);
     // The same with the texture given instead of the one the plist names.
     bool addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture);
+    // The same with the plist's texture, when it is not cached yet, loaded in `form`
+    // (TextureCache::addImage with a form: checked, RGBA when the image does not fit).
+    bool addSpriteFramesWithFile(const std::string& plistPath, TextureForm form);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;   // null when unknown (no log)
@@ -42,7 +45,7 @@ private:
         RefPtr<SpriteFrame> frame;
         std::string file;   // the plist that added it; empty for addSpriteFrame
     };
-    bool load(const std::string& plistPath, Texture2D* texture);
+    bool load(const std::string& plistPath, Texture2D* texture, TextureForm form = TextureForm::Rgba);
     // The full path of a plist name (FileUtils' search paths), or the name when there is no such file.
     static std::string fullPath(const std::string& path);
 

@@ -127,9 +127,11 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     if (art.empty()) GTEST_SKIP() << "no built overlay art";
     OverlayFixture f(1920, 1080, art);
     ASSERT_TRUE(f.ok());
-    auto loaded = [] {
+    auto loaded = [] {   // the pattern and shine atlases (the popups' cards have atlases of their own)
         int n = 0;
-        for (const char* atlas : overlay_frames::kOnDemandAtlases) n += overlay_frames::isAtlasLoaded(atlas);
+        for (const char* atlas : overlay_frames::kOnDemandAtlases)
+            n += atlas != std::string(overlay_frames::kToolsPopupAtlas) &&
+                 atlas != std::string(overlay_frames::kPalettePopupAtlas) && overlay_frames::isAtlasLoaded(atlas);
         return n;
     };
     EXPECT_EQ(loaded(), 0) << "the page opens with none";
@@ -164,4 +166,72 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
         EXPECT_EQ(f.tools->getIconToolView(6)->getPalettePosition(), position);
     }
     EXPECT_EQ(f.tools->getCurrentPatternFileName(), ColorManager::getPatternNameForDrawing(3, 6));
+}
+
+// The popups' cards (the overlay's largest frames, an atlas for each popup) are read when their
+// popup opens and let go once it has closed; open again, each popup shows the same pixels.
+TEST(ToolsLayerLooks, APopupsAtlasIsLoadedOnlyWhileThePopupIsOpen) {
+    const std::string art = artDir();
+    if (art.empty()) GTEST_SKIP() << "no built overlay art";
+    OverlayFixture f(1920, 1080, art, [](engine::Layer* page) {
+        page->addChild(engine::LayerColor::create(Color4B::WHITE, 1920, 1080), -1);
+    });
+    ASSERT_TRUE(f.ok());
+    using overlay_frames::isAtlasLoaded;
+    f.harness.advance(0.1f);
+    EXPECT_FALSE(isAtlasLoaded(overlay_frames::kToolsPopupAtlas)) << "the page opens without them";
+    EXPECT_FALSE(isAtlasLoaded(overlay_frames::kPalettePopupAtlas));
+    const engine::Image closed = f.harness.readScreen();
+
+    auto card = [](engine::Node* node) { return dynamic_cast<engine::Sprite*>(node); };
+    engine::Sprite* front = card(f.tools->getToolsPopup()->getChildByTag(ToolsLayer::kToolsPopupDecorationTag));
+    ASSERT_NE(front, nullptr);
+    const struct {
+        const char* button;
+        engine::Node* popup;
+        const char* atlas;
+        const char* otherAtlas;
+        std::vector<std::pair<engine::Sprite*, const char*>> cards;
+    } popupsOf[] = {
+        {ToolsLayer::kToolsButtonName, f.tools->getToolsPopup(), overlay_frames::kToolsPopupAtlas,
+         overlay_frames::kPalettePopupAtlas,
+         {{card(f.tools->getToolsPopup()), overlay_frames::kToolsPopup}, {front, overlay_frames::kToolsPopupFront}}},
+        {ToolsLayer::kPaletteButtonName, f.tools->getPalettePopup(), overlay_frames::kPalettePopupAtlas,
+         overlay_frames::kToolsPopupAtlas, {{card(f.tools->getPalettePopup()), overlay_frames::kPalettePopup}}},
+    };
+    std::vector<engine::Image> firstLooks;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(popupsOf); ++i) {
+            const auto& p = popupsOf[i];
+            SCOPED_TRACE(testing::Message() << p.button << ", round " << round);
+            const engine::Size size = p.popup->getContentSize();
+            f.tap(f.bigButton(p.button));
+            f.harness.advance(0.4f);
+            EXPECT_TRUE(isAtlasLoaded(p.atlas));
+            EXPECT_FALSE(isAtlasLoaded(p.otherAtlas)) << "only the open popup's";
+            for (const auto& [sprite, frameName] : p.cards) {
+                ASSERT_NE(sprite->getTexture(), nullptr);
+                EXPECT_EQ(sprite->getSpriteFrame(), overlay_frames::frame(frameName));
+            }
+            EXPECT_EQ(p.popup->getContentSize(), size) << "the card's size does not change with its frame";
+            const engine::Image open = f.harness.readScreen();
+            EXPECT_GT(changedShare(closed, open, worldBox(p.popup)), 0.5);
+            if (round == 0) {
+                firstLooks.push_back(open);
+            } else {
+                EXPECT_TRUE(open.getData() && firstLooks[i].getData() &&
+                            std::equal(open.getData(), open.getData() + open.getDataLen(), firstLooks[i].getData()))
+                    << "opened again, the popup looks the same";
+            }
+            f.tap(f.bigButton(p.button));   // closes it
+            f.harness.advance(0.1f);
+            EXPECT_TRUE(isAtlasLoaded(p.atlas)) << "kept while it closes";
+            f.harness.advance(0.5f);
+            EXPECT_FALSE(isAtlasLoaded(p.atlas)) << "let go once it has closed";
+            for (const auto& card : p.cards) EXPECT_EQ(card.first->getTexture(), nullptr);
+            EXPECT_EQ(p.popup->getContentSize(), size);
+            const engine::Image after = f.harness.readScreen();
+            EXPECT_EQ(changedShare(closed, after, {0, 0, 1920, 1080}), 0.0) << "closed, nothing of it shows";
+        }
+    }
 }

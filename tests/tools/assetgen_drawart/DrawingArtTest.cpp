@@ -148,13 +148,17 @@ TEST_F(DrawingArtTree, WritesEveryNamedFileWhichTheEngineReadsBack) {
     engine::Scene* scene = engine::Scene::create();
     h.run(scene);
     const assetgen::drawart::AtlasReader toolsLayer(out / "drawing/tools-layer.plist");
+    const assetgen::drawart::AtlasReader popups(out / "drawing/popup-tools.plist");
     ASSERT_TRUE(toolsLayer.ok()) << toolsLayer.error();
-    for (const std::string name : {"buttons small/btn_screenshot_pressed.png", "palette/color_picker.png",
-                                   "tool parts/popup/spray_outline.png", "popups/popup_tools_front.png"}) {
+    ASSERT_TRUE(popups.ok()) << popups.error();
+    const std::pair<const assetgen::drawart::AtlasReader*, std::string> trimmed[] = {
+        {&toolsLayer, "buttons small/btn_screenshot_pressed.png"}, {&toolsLayer, "palette/color_picker.png"},
+        {&toolsLayer, "tool parts/popup/spray_outline.png"}, {&popups, "popups/popup_tools_front.png"}};
+    for (const auto& [atlas, name] : trimmed) {
         SCOPED_TRACE(name);
-        const auto& record = toolsLayer.frames().at(name);
+        const auto& record = atlas->frames().at(name);
         EXPECT_TRUE(record.w < record.sourceW || record.h < record.sourceH) << "a trimmed frame";
-        const assetgen::drawart::Surface expected = toolsLayer.image(name);
+        const assetgen::drawart::Surface expected = atlas->image(name);
         ASSERT_TRUE(expected.valid());
         ASSERT_LE(expected.height(), 320);
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace assetgen::drawart {
@@ -32,37 +33,77 @@ Trim trimOf(const Surface& s) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-// Shelf packing into a texture `width` wide; returns the height used, or -1 if a frame is wider.
-int shelfPack(const std::vector<size_t>& order, const std::vector<Trim>& trims, int width,
-              std::vector<std::pair<int, int>>& places) {
-    int x = 0, y = 0, shelf = 0;
+// Skyline packing into a texture `width` wide: each frame, in the given order, goes where its top
+// edge is highest (then leftmost) on the outline of what is placed so far, so a tall frame leaves no
+// empty shelf beside it. Each frame takes its size and kPadding more in both directions, and the
+// whole is shifted by half the padding: every frame has a transparent border on every side, also at
+// the texture's edges, so that linear sampling beyond a frame's edge reads transparent pixels as it
+// would in the untrimmed image (not the frame's own edge, as clamping at the texture's edge would).
+// Returns the height used, or -1 if a frame is wider than the texture.
+int skylinePack(const std::vector<size_t>& order, const std::vector<Trim>& trims, int width,
+                std::vector<std::pair<int, int>>& places) {
+    struct Segment {
+        int x, y, w;   // [x, x + w) is filled down to row y
+    };
+    const int span = width;
+    std::vector<Segment> sky{{0, 0, span}};
+    int used = 0;
     for (size_t i : order) {
-        const int w = trims[i].w, h = trims[i].h;
-        if (w > width) return -1;
-        if (x + w > width) {
-            y += shelf + kPadding;
-            x = 0;
-            shelf = 0;
+        const int w = trims[i].w + kPadding, h = trims[i].h + kPadding;
+        if (w > span) return -1;
+        int bestY = -1, bestX = 0;
+        size_t bestSegment = 0;
+        for (size_t s = 0; s < sky.size(); ++s) {
+            const int x = sky[s].x;
+            if (x + w > span) break;
+            int y = 0;
+            for (size_t t = s; t < sky.size() && sky[t].x < x + w; ++t) y = std::max(y, sky[t].y);
+            if (bestY < 0 || y < bestY) {
+                bestY = y;
+                bestX = x;
+                bestSegment = s;
+            }
         }
-        places[i] = {x, y};
-        x += w + kPadding;
-        shelf = std::max(shelf, h);
+        places[i] = {bestX + kPadding / 2, bestY + kPadding / 2};
+        used = std::max(used, bestY + h);
+        // The new segment replaces what it covers; a segment cut in two keeps its right part.
+        size_t end = bestSegment;
+        while (end < sky.size() && sky[end].x + sky[end].w <= bestX + w) ++end;
+        std::vector<Segment> next(sky.begin(), sky.begin() + long(bestSegment));
+        next.push_back({bestX, bestY + h, w});
+        if (end < sky.size()) {
+            Segment rest = sky[end];
+            const int cut = bestX + w - rest.x;
+            if (cut > 0) rest = {rest.x + cut, rest.y, rest.w - cut};
+            next.push_back(rest);
+            next.insert(next.end(), sky.begin() + long(end) + 1, sky.end());
+        }
+        sky.clear();
+        for (const Segment& seg : next) {   // neighbours of one height become one segment
+            if (!sky.empty() && sky.back().y == seg.y) sky.back().w += seg.w;
+            else sky.push_back(seg);
+        }
     }
-    return y + shelf;
+    return used;
 }
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
+int roundUp(int v, int step) { return (v + step - 1) / step * step; }
 
 }  // namespace
 
-PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
+PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames, int maxSide) {
     PackedAtlas out;
     std::vector<Trim> trims;
     for (const auto& f : frames) trims.push_back(trimOf(f.image));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int largest = maxSide - kPadding;   // the texture less the frame's transparent border
+        if (trims[i].w <= largest && trims[i].h <= largest) continue;
+        out.error = "the frame " + frames[i].name + " is " + std::to_string(trims[i].w) + " x " + std::to_string(trims[i].h) +
+                    " pixels (trimmed), larger than " + std::to_string(largest) + " x " + std::to_string(largest) +
+                    ", the most a " + std::to_string(maxSide) + " x " + std::to_string(maxSide) +
+                    " texture holds with a border";
+        return out;
+    }
     std::vector<size_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -70,14 +111,14 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
         if (trims[a].w != trims[b].w) return trims[a].w > trims[b].w;
         return frames[a].name < frames[b].name;
     });
-    // The smallest power-of-two texture (by area, then squarer) that holds every frame.
+    // The smallest texture (by area, then squarer) that holds every frame: each power-of-two
+    // width, with the height its shelves use rounded up to the next step.
     std::vector<std::pair<int, int>> places(frames.size()), best;
     long bestArea = -1;
-    for (int width = 64; width <= kMaxAtlasSide; width *= 2) {
-        const int used = shelfPack(order, trims, width, places);
-        if (used < 0) continue;
-        const int height = nextPow2(std::max(used, 1));
-        if (height > kMaxAtlasSide) continue;
+    for (int width = 64; width <= maxSide; width *= 2) {
+        const int used = skylinePack(order, trims, width, places);
+        if (used < 0 || used > maxSide) continue;
+        const int height = std::min(roundUp(std::max(used, 1), kAtlasHeightStep), maxSide);
         const long area = static_cast<long>(width) * height;
         if (bestArea < 0 || area < bestArea || (area == bestArea && std::abs(width - height) < std::abs(out.width - out.height))) {
             bestArea = area;
@@ -88,6 +129,8 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
     }
     if (bestArea < 0) {
         out.width = out.height = 0;
+        out.error = "the frames (" + std::to_string(frames.size()) + ") do not fit together on a " + std::to_string(maxSide) +
+                    " x " + std::to_string(maxSide) + " texture";
         return out;
     }
     out.texture = Surface(out.width, out.height);
@@ -110,8 +153,7 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
 bool writeAtlas(const BuildContext& ctx, const std::string& plistPath, const std::vector<AtlasFrame>& frames) {
     const PackedAtlas atlas = packAtlas(frames);
     if (atlas.width == 0) {
-        std::fprintf(stderr, "assetgen: drawing art: the frames of %s do not fit a %d x %d texture\n",
-                     plistPath.c_str(), kMaxAtlasSide, kMaxAtlasSide);
+        std::fprintf(stderr, "assetgen: drawing art: %s: %s\n", plistPath.c_str(), atlas.error.c_str());
         return false;
     }
     const fs::path plist = ctx.outDir / plistPath;

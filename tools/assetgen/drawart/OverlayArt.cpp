@@ -566,9 +566,6 @@ std::vector<AtlasFrame> toolsLayerFrames() {
     f.push_back({"buttons big/button_eraser.png", bigLook(RingStyle::Eraser, false, true, eraserPictogram)});
     f.push_back({"buttons big/button_eraser_pressed.png", bigLook(RingStyle::Eraser, true, true, eraserPictogram)});
     f.push_back({"buttons big/button_well.png", well()});
-    f.push_back({"popups/popup_tools.png", toolsPopup()});
-    f.push_back({"popups/popup_tools_front.png", toolsFront()});
-    f.push_back({"popups/popup_palette.png", palettePopup()});
     f.push_back({"palette/swatch.png", disc(kSwatchFrame, kSwatchRadius)});
     f.push_back({"palette/swatch_rim.png", ring(kSwatchFrame, kSwatchRadius, kRimWidth)});
     f.push_back({"palette/swatch_big.png", disc(kBigSwatchFrame, kBigSwatchRadius)});
@@ -578,6 +575,20 @@ std::vector<AtlasFrame> toolsLayerFrames() {
         for (ToolPart part : {ToolPart::Base, ToolPart::Color, ToolPart::Outline, ToolPart::Gloss})
             for (bool icon : {false, true})
                 f.push_back({toolPartFrameName(tool, part, icon), renderToolPart(tool, part, icon)});
+    return f;
+}
+
+// The popups' cards, the largest frames of the overlay, shown only while their popup is open: an
+// atlas for each popup, loaded when it opens.
+std::vector<AtlasFrame> toolsPopupFrames() {
+    std::vector<AtlasFrame> f;
+    f.push_back({"popups/popup_tools.png", toolsPopup()});
+    f.push_back({"popups/popup_tools_front.png", toolsFront()});
+    return f;
+}
+std::vector<AtlasFrame> palettePopupFrames() {
+    std::vector<AtlasFrame> f;
+    f.push_back({"popups/popup_palette.png", palettePopup()});
     return f;
 }
 
@@ -628,6 +639,8 @@ std::string toolPartFrameName(int tool, ToolPart part, bool iconLook) {
 const std::vector<AtlasRecipe>& overlayAtlases() {
     static const std::vector<AtlasRecipe> atlases = {
         {"drawing/tools-layer.plist", toolsLayerFrames},
+        {"drawing/popup-tools.plist", toolsPopupFrames},
+        {"drawing/popup-palette.plist", palettePopupFrames},
         {"drawing/patterns-ui.plist", [] { return swatchFrames(true); }},
         {"drawing/patterns-tools.plist", [] { return toolFrames(true); }},
         {"drawing/shines-ui.plist", [] { return swatchFrames(false); }},

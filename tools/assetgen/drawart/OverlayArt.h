@@ -1,7 +1,8 @@
 #pragma once
 // The tools overlay's art as sprite-frame atlases: the panel, the big and small buttons, the two
-// popups, swatches, rims and the colour picker, the parts of the seven tools, and every pattern
-// and shine image of the palette, the palette button, the tools popup and the tools button.
+// popups (an atlas each), swatches, rims and the colour picker, the parts of the seven tools, and
+// every pattern and shine image of the palette, the palette button, the tools popup and the tools
+// button.
 // Frame names and the layout are in docs/drawing-art.md (drawing/overlay/OverlayLayout.h holds the numbers).
 #include "tools/assetgen/drawart/Atlas.h"
 #include "tools/assetgen/drawart/ToolArt.h"

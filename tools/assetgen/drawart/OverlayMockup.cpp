@@ -227,19 +227,22 @@ Surface overlay(const FrameBank& bank, const MockState& m, int w, int h) {
     return std::move(st.surface());
 }
 
-// Every frame of the tools layer on a soft checkerboard, so transparent edges show.
+// Every frame of the overlay's own atlases (tools layer and the popups' cards) on a soft checkerboard, so
+// transparent edges show.
 Surface frameBoard(const fs::path& outDir) {
-    AtlasReader atlas(outDir / "drawing/tools-layer.plist");
     const int w = 2400;
     int x = 20, y = 20, rowH = 0;
     std::vector<std::pair<Surface, std::pair<int, int>>> placed;
-    for (const auto& [name, f] : atlas.frames()) {
-        Surface img = atlas.image(name);
-        if (!img.valid()) continue;
-        if (x + img.width() > w - 20) { x = 20; y += rowH + 20; rowH = 0; }
-        placed.emplace_back(std::move(img), std::make_pair(x, y));
-        x += f.sourceW + 20;
-        rowH = std::max(rowH, f.sourceH);
+    for (const char* plist : {"drawing/tools-layer.plist", "drawing/popup-tools.plist", "drawing/popup-palette.plist"}) {
+        const AtlasReader atlas(outDir / plist);
+        for (const auto& [name, f] : atlas.frames()) {
+            Surface img = atlas.image(name);
+            if (!img.valid()) continue;
+            if (x + img.width() > w - 20) { x = 20; y += rowH + 20; rowH = 0; }
+            placed.emplace_back(std::move(img), std::make_pair(x, y));
+            x += f.sourceW + 20;
+            rowH = std::max(rowH, f.sourceH);
+        }
     }
     Surface s(w, y + rowH + 20);
     cairo_t* cr = s.cr();
