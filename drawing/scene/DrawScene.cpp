@@ -569,6 +569,23 @@ DrawScene::Canvas* DrawScene::holdCanvasAt(const engine::Rect& rect) {
     return canvas;
 }
 
+void DrawScene::keepCommittedRegionsAfterNextFrame() {
+    // Not in the frame that shows the stroke's end (a fill's frame) but in the one after it. A
+    // callback of the page: it waits while the page is covered and goes when the page leaves.
+    const uint64_t shown = engine::Director::getInstance()->getDrawnFrames();
+    schedule(
+        [this, shown](float) {
+            if (engine::Director::getInstance()->getDrawnFrames() <= shown) return;
+            unschedule(kKeepRegionsKey);
+            for (auto& canvas : _undoCanvases) {
+                Canvas* kept = keepRegionOnly(canvas.get());
+                if (kept != canvas.get()) canvas = kept;
+            }
+            commitOrder();
+        },
+        kKeepRegionsKey);
+}
+
 DrawScene::Canvas* DrawScene::keepRegionOnly(Canvas* canvas) {
     const engine::Rect rect = regionRect(canvas->getTag());
     const engine::Rect whole = canvasRect(canvas);
@@ -606,9 +623,10 @@ void DrawScene::commitOrder() {
 
 void DrawScene::completeDraw() {
     if (_activeCanvas) {
-        _undoCanvases.emplace_back(keepRegionOnly(_activeCanvas.get()));
+        _undoCanvases.push_back(_activeCanvas);
         _activeCanvas = nullptr;
         commitOrder();
+        keepCommittedRegionsAfterNextFrame();
     }
     if (_toolsLayer) {
         _toolsLayer->setShelfVisible(true, true);

@@ -275,6 +275,9 @@ private:
     // The stroke canvas's region copied into a held canvas on the region's rectangle, which takes its
     // place; the canvas itself when it is no larger than that (or no canvas can be made).
     Canvas* keepRegionOnly(Canvas* canvas);
+    // keepRegionOnly for every committed stroke, in the first frame after one has been drawn.
+    void keepCommittedRegionsAfterNextFrame();
+    static constexpr const char* kKeepRegionsKey = "keep-committed-regions";
     float stampWidth(const std::string& path) const;
     // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
     // more than) `spacing` from the last stamp, between one begin and end, then flushes.

@@ -439,10 +439,12 @@ TEST_F(DrawSceneTest, ACommittedStrokeHoldsExactlyWhatItsScreenCanvasHeld) {
         const engine::Image held = drawn->newImage();
         finger.up(page);
         ASSERT_FALSE(page->getUndoCanvases().empty());
+        EXPECT_EQ(page->getUndoCanvases().back().get(), drawn.get()) << "the frame showing the end copies nothing";
+        h.step();   // that frame
+        h.step();   // the one after it keeps only the region's rectangle
         DrawScene::Canvas* committed = page->getUndoCanvases().back().get();
         EXPECT_EQ(DrawScene::canvasRect(committed), page->regionRect(region));
         EXPECT_TRUE(sameImage(canvasOnScreen(committed), held));
-        h.step(2);
     }
 }
 
