@@ -10,9 +10,10 @@
 // when a stroke needs it and let go when it is no longer needed, so a page with nothing drawn holds
 // one screen canvas:
 // - the active canvas: a screen-size canvas for the stroke being drawn (its stamps and its region's
-//   mask land on the same pixels as on the screen); when the stroke is committed its region's
-//   rectangle is copied, pixel for pixel, into a canvas of that rectangle's size (the background's
-//   is the whole screen: it keeps its canvas), and the screen-size one goes;
+//   mask land on the same pixels as on the screen); once the committed stroke has been shown (in
+//   the next frame after the one that draws its end) its region's rectangle is copied, pixel for
+//   pixel, into a canvas of that rectangle's size (the background's is the whole screen: it keeps
+//   its canvas), and the screen-size one goes;
 // - committed stroke canvases make the undo list; at most three stroke canvases are held at once
 //   (getStrokeCanvases: the undo list, the active one, a pattern stroke's second), so a stroke that
 //   needs one when three are held first merges the oldest committed stroke into the main canvas.

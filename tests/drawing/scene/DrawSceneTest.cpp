@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -446,6 +447,24 @@ TEST_F(DrawSceneTest, ACommittedStrokeHoldsExactlyWhatItsScreenCanvasHeld) {
         EXPECT_EQ(DrawScene::canvasRect(committed), page->regionRect(region));
         EXPECT_TRUE(sameImage(canvasOnScreen(committed), held));
     }
+}
+
+TEST_F(DrawSceneTest, AStrokeEndedAsThePageLeavesIsNotCopiedOnThePageThatLeft) {
+    // The copy into the region's rectangle waits for a drawn frame; the page leaves before one.
+    ASSERT_TRUE(push());
+    Finger finger;
+    ASSERT_TRUE(finger.down(page, PictureFixture::screenPoint(30, 30)));
+    engine::RefPtr<DrawScene> left = page;   // looked at after it has left
+    engine::RefPtr<DrawScene::Canvas> drawn = page->getActiveCanvas();
+    ASSERT_TRUE(drawn);
+    const uint64_t shown = engine::Director::getInstance()->getDrawnFrames();
+    finger.up(page);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());   // another scene goes on
+    h.step(3);
+    ASSERT_FALSE(left->isRunning());
+    ASSERT_GT(engine::Director::getInstance()->getDrawnFrames(), shown) << "a frame was drawn: the copy was due";
+    ASSERT_EQ(left->getUndoCanvases().size(), 1u);
+    EXPECT_EQ(left->getUndoCanvases().back().get(), drawn.get()) << "nothing ran on the page once it had left";
 }
 
 TEST_F(DrawSceneTest, UndoAndClearLetTheStrokeCanvasesAndTheirTexturesGo) {
