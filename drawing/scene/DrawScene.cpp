@@ -30,27 +30,37 @@ const engine::Vec2 DrawScene::kFarPoint{-10000.0f, -10000.0f};
 
 namespace {
 
-// The frame that shows only `rect` (world points, whole pixels at factor 1) of a screen canvas whose
-// bottom-left sits at the world origin: a trimmed frame keeps the canvas's size and placement.
+// The frame that shows only `rect` (world points, whole pixels at factor 1) of a canvas whose
+// bottom-left sits at world point `origin`: a trimmed frame keeps the canvas's size and placement.
 // Canvas rows run bottom-up and the sprites showing them are flipped, so the trimmed rectangle's
 // offset is mirrored vertically.
-engine::RefPtr<engine::SpriteFrame> partFrame(engine::Texture2D* texture, const engine::Rect& rect) {
+engine::RefPtr<engine::SpriteFrame> partFrame(engine::Texture2D* texture, const engine::Vec2& origin,
+                                              const engine::Rect& rect) {
     const float f = engine::Director::getInstance()->getContentScaleFactor();
     const float W = float(texture->getPixelsWide()), H = float(texture->getPixelsHigh());
-    const engine::Rect px(rect.origin.x * f, rect.origin.y * f, rect.size.width * f, rect.size.height * f);
+    const engine::Rect px((rect.origin.x - origin.x) * f, (rect.origin.y - origin.y) * f, rect.size.width * f,
+                          rect.size.height * f);
     const engine::Vec2 offset{px.origin.x - (W - px.size.width) / 2, (H - px.size.height) / 2 - px.origin.y};
     return engine::SpriteFrame::createWithTexture(texture, px, false, offset, engine::Size(W, H));
 }
 
-// A screen-size canvas centred on the screen. Nearest filtering: canvases are copied onto each
-// other pixel for pixel, and a linear lookup would blur the edges of the regions.
-DrawScene::Canvas* makeScreenCanvas() {
-    auto* canvas = DrawScene::Canvas::create(static_cast<int>(getScreenWidth(1)), static_cast<int>(getScreenHeight(1)));
+// A canvas that covers `rect` (world points, whole points) and lies on it: drawing into it takes
+// world points, and its node shows it where it is. Nearest filtering: canvases are copied onto
+// each other pixel for pixel, and a linear lookup would blur the edges of the regions.
+}  // namespace
+
+DrawScene::Canvas* DrawScene::makeCanvasAt(const engine::Rect& rect) {
+    auto* canvas = DrawScene::Canvas::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
     if (!canvas) return nullptr;
-    canvas->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
+    canvas->getRenderTarget()->setWorldOrigin(rect.origin);
+    canvas->setPosition(rect.getMidX(), rect.getMidY());
     if (canvas->getTexture()) canvas->getTexture()->setAliasTexParameters();
     return canvas;
 }
+
+namespace {
+
+DrawScene::Canvas* makeScreenCanvas() { return DrawScene::makeCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)}); }
 
 // The screen rectangle, in whole points and inside the screen, that a region's trimmed frame covers
 // when drawn with anchor middle at `centre` and `scale` (as drawWhiteMask draws it).
@@ -131,7 +141,7 @@ bool DrawScene::init() {
         return false;
     }
     initCanvases();
-    if (!_mainCanvas || !_patternCanvas || _canvasPool.size() != kPoolSize) {
+    if (!_mainCanvas) {
         engine::logAt(engine::LogLevel::Error, "DrawScene: the canvases could not be made");
         return false;
     }
@@ -226,32 +236,20 @@ void DrawScene::placePicture() {
 }
 
 void DrawScene::makeCanvases() {
-    for (Canvas* canvas : {_mainCanvas.get(), _patternCanvas.get()})
-        if (canvas) removeChild(canvas, true);
-    for (auto& canvas : _canvasPool) removeChild(canvas.get(), true);
-    _canvasPool.clear();
+    if (_mainCanvas) removeChild(_mainCanvas.get(), true);
+    while (!_strokeCanvases.empty()) cleanupCanvas(_strokeCanvases.back().get());
     _undoCanvases.clear();
     _activeCanvas = nullptr;
     _secondCanvas = nullptr;
+    releasePatternCanvas();
 
     _mainCanvas = makeScreenCanvas();
-    _patternCanvas = makeScreenCanvas();
-    if (!_mainCanvas || !_patternCanvas) return;
+    if (!_mainCanvas) return;
     _mainCanvas->clear(0, 0, 0, 0);
     _mainBounds = engine::Rect::ZERO;
     _mainWrites = _mainCanvas->getRenderTarget()->getWriteCount();
     _mainCanvas->setVisible(false);   // empty: nothing to draw until something is merged into it
     addChild(_mainCanvas.get(), kMainCanvasDepth);
-    _patternCanvas->setVisible(false);
-    addChild(_patternCanvas.get(), kPatternCanvasDepth);
-    for (int i = 0; i < kPoolSize; ++i) {
-        Canvas* canvas = makeScreenCanvas();
-        if (!canvas) return;
-        canvas->setTag(kFreeTag);
-        canvas->setVisible(false);
-        addChild(canvas, kPoolCanvasDepth);
-        _canvasPool.emplace_back(canvas);
-    }
 }
 
 void DrawScene::initCanvases() {
@@ -408,7 +406,15 @@ engine::Sprite* DrawScene::canvasSprite(Canvas* canvas) {
     if (!sprite) return nullptr;
     sprite->setFlippedY(true);
     canvas->getTexture()->setAliasTexParameters();
+    const engine::Rect rect = canvasRect(canvas);
+    sprite->setPosition(rect.getMidX(), rect.getMidY());
     return sprite;
+}
+
+engine::Rect DrawScene::canvasRect(const Canvas* canvas) {
+    const engine::RenderTarget* target = canvas ? canvas->getRenderTarget() : nullptr;
+    if (!target) return engine::Rect::ZERO;
+    return {target->getWorldOrigin(), target->getSizeInPoints()};
 }
 
 engine::Sprite* DrawScene::canvasSprite(Canvas* canvas, const engine::Rect& rect) {
@@ -418,22 +424,24 @@ engine::Sprite* DrawScene::canvasSprite(Canvas* canvas, const engine::Rect& rect
         sprite->setVisible(false);   // nothing there: copying it would change no pixel
         return sprite;
     }
-    if (auto frame = partFrame(canvas->getTexture(), rect)) sprite->setSpriteFrame(frame.get());
+    if (auto frame = partFrame(canvas->getTexture(), canvasRect(canvas).origin, rect)) sprite->setSpriteFrame(frame.get());
     return sprite;
 }
 
 engine::Rect DrawScene::shownRect(Canvas* canvas) {
     engine::Sprite* sprite = canvas ? canvas->getSprite() : nullptr;
     if (!sprite || !canvas->getTexture()) return engine::Rect::ZERO;
-    // Texture rows run bottom-up like world points, and a screen canvas sits at the world origin:
-    // the texture rectangle (points) is the world rectangle.
-    return sprite->getTextureRect();
+    // Texture rows run bottom-up like world points: the texture rectangle (points) moved to the
+    // canvas's place is the world rectangle.
+    const engine::Rect part = sprite->getTextureRect();
+    const engine::Vec2 origin = canvasRect(canvas).origin;
+    return {part.origin.x + origin.x, part.origin.y + origin.y, part.size.width, part.size.height};
 }
 
 void DrawScene::showOnly(Canvas* canvas, const engine::Rect& rect) {
     engine::Sprite* sprite = canvas ? canvas->getSprite() : nullptr;
     if (!sprite || !canvas->getTexture()) return;
-    if (auto frame = partFrame(canvas->getTexture(), rect)) sprite->setSpriteFrame(frame.get());
+    if (auto frame = partFrame(canvas->getTexture(), canvasRect(canvas).origin, rect)) sprite->setSpriteFrame(frame.get());
 }
 
 engine::Rect DrawScene::regionRect(int region) const {
@@ -496,7 +504,7 @@ void DrawScene::prepareCanvasToDraw(Canvas* canvas, int region) {
     canvas->setVisible(true);
     canvas->setLocalZOrder(kActiveCanvasDepth);
     canvas->setTag(region);
-    const engine::Rect rect = regionRect(region);
+    const engine::Rect rect = intersection(regionRect(region), canvasRect(canvas));
     showOnly(canvas, rect);
     canvas->beginWithClear(0, 0, 0, 0);
     drawWhiteMask(region);
@@ -505,7 +513,6 @@ void DrawScene::prepareCanvasToDraw(Canvas* canvas, int region) {
     syncMainBounds();
     if (_mainBounds.size.width > 0) {
         if (engine::Sprite* main = canvasSprite(_mainCanvas.get(), intersection(rect, _mainBounds))) {
-            main->setPosition(getScreenWidth(0.5f), getScreenHeight(0.5f));
             main->setBlendFunc(kMaskedBlend);
             main->visit();
         }
@@ -524,7 +531,7 @@ void DrawScene::drawCanvasOnCanvas(Canvas* source, Canvas* target) {
     engine::Sprite* sprite = canvasSprite(source, shownRect(source));   // transparent beyond it
     if (!sprite) return;
     sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(0, 0);
+    sprite->setPosition(canvasRect(source).origin);
     target->begin();
     sprite->visit();
     target->end();
@@ -537,29 +544,75 @@ void DrawScene::drawOnMainCanvas(Canvas* canvas) {
     if (canvas) growMainBounds(shownRect(canvas));
 }
 
-DrawScene::Canvas* DrawScene::getCleanCanvas() {
-    for (auto& canvas : _canvasPool) {
-        if (canvas->getTag() == kFreeTag) {
-            canvas->setTag(kTakenTag);
-            return canvas.get();
-        }
-    }
-    if (_undoCanvases.empty()) return nullptr;
+bool DrawScene::makeRoomForCanvas() {
+    // At most kMaxStrokeCanvases at once: the oldest committed stroke goes into the main canvas.
+    if (_strokeCanvases.size() < static_cast<size_t>(kMaxStrokeCanvases)) return true;
+    if (_undoCanvases.empty()) return false;
     engine::RefPtr<Canvas> oldest = _undoCanvases.front();
     drawOnMainCanvas(oldest.get());
     _undoCanvases.erase(_undoCanvases.begin());
     cleanupCanvas(oldest.get());
-    oldest->setTag(kTakenTag);
-    return oldest.get();
+    return true;
+}
+
+DrawScene::Canvas* DrawScene::getCleanCanvas() {
+    return makeRoomForCanvas() ? holdCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)}) : nullptr;
+}
+
+DrawScene::Canvas* DrawScene::holdCanvasAt(const engine::Rect& rect) {
+    Canvas* canvas = makeCanvasAt(rect);
+    if (!canvas) return nullptr;
+    canvas->setTag(kNewCanvasTag);
+    canvas->setVisible(false);
+    addChild(canvas, kNewCanvasDepth);
+    _strokeCanvases.emplace_back(canvas);
+    return canvas;
+}
+
+void DrawScene::keepCommittedRegionsAfterNextFrame() {
+    // Not in the frame that shows the stroke's end (a fill's frame) but in the one after it. A
+    // callback of the page: it waits while the page is covered and goes when the page leaves.
+    const uint64_t shown = engine::Director::getInstance()->getDrawnFrames();
+    schedule(
+        [this, shown](float) {
+            if (engine::Director::getInstance()->getDrawnFrames() <= shown) return;
+            unschedule(kKeepRegionsKey);
+            for (auto& canvas : _undoCanvases) {
+                Canvas* kept = keepRegionOnly(canvas.get());
+                if (kept != canvas.get()) canvas = kept;
+            }
+            commitOrder();
+        },
+        kKeepRegionsKey);
+}
+
+DrawScene::Canvas* DrawScene::keepRegionOnly(Canvas* canvas) {
+    const engine::Rect rect = regionRect(canvas->getTag());
+    const engine::Rect whole = canvasRect(canvas);
+    if (rect.size.width >= whole.size.width && rect.size.height >= whole.size.height) return canvas;
+    Canvas* kept = holdCanvasAt(rect);
+    if (!kept) return canvas;   // logged; the stroke keeps its screen canvas
+    kept->setTag(canvas->getTag());
+    drawCanvasOnCanvas(canvas, kept);   // pixel for pixel: the same pixels at the same place
+    kept->setVisible(canvas->isVisible());
+    cleanupCanvas(canvas);
+    return kept;
 }
 
 void DrawScene::cleanupCanvas(Canvas* canvas) {
     if (!canvas) return;
-    canvas->setTag(kFreeTag);
-    canvas->beginWithClear(0, 0, 0, 0);
-    canvas->end();
     canvas->setVisible(false);
-    renderDraw();
+    auto live = std::find_if(_strokeCanvases.begin(), _strokeCanvases.end(),
+                             [canvas](const engine::RefPtr<Canvas>& c) { return c.get() == canvas; });
+    if (live == _strokeCanvases.end()) return;   // not a stroke canvas of this page (or let go already)
+    removeChild(canvas, true);   // its texture goes with the last sprite showing it
+    _strokeCanvases.erase(live);
+}
+
+void DrawScene::releasePatternCanvas() {
+    if (!_patternCanvas) return;
+    removeChild(_patternCanvas.get(), true);
+    _patternCanvas = nullptr;
 }
 
 void DrawScene::commitOrder() {
@@ -573,6 +626,7 @@ void DrawScene::completeDraw() {
         _undoCanvases.push_back(_activeCanvas);
         _activeCanvas = nullptr;
         commitOrder();
+        keepCommittedRegionsAfterNextFrame();
     }
     if (_toolsLayer) {
         _toolsLayer->setShelfVisible(true, true);
@@ -639,7 +693,7 @@ void DrawScene::cancelDraw() {
         cleanupCanvas(_secondCanvas.get());
         _secondCanvas = nullptr;
     }
-    cleanupCanvas(_patternCanvas.get());
+    releasePatternCanvas();
     _isDrawing = false;
 }
 

@@ -1,21 +1,33 @@
 #pragma once
-// DrawScene: the colouring page. A white page, the colouring in a stack of screen-size canvases,
-// the picture's outline on top, and the tools overlay at the right edge.
+// DrawScene: the colouring page. A white page, the colouring in a stack of canvases, the
+// picture's outline on top, and the tools overlay at the right edge.
 //
 // Canvas stack, back to front (local depths):
 //   white page 0 · main canvas 10 (everything older than the undo list) · committed stroke
 //   canvases 20 + index (oldest first) · pattern canvas 100 · active canvas 150 · outline 200 ·
 //   overlay 200 · stroke particles 202 · permission popup 250 · screenshot flash (top).
-// Three pooled stroke canvases make the undo list; when the pool is empty the oldest committed
-// stroke is merged into the main canvas and its canvas reused, so memory stays bounded at five
-// screen-size canvases. A prepared stroke canvas always holds its whole region (the region's
-// mask, the main canvas inside it, then the newest committed canvas of that region), so undo
-// only drops a canvas.
-// Each canvas is shown, and copied, only inside the rectangle of what it can hold: a stroke canvas
-// its region's rectangle (from the region's trimmed frame; the background's is the whole screen),
-// the main canvas the union of what was merged into it (nothing: not drawn at all). Outside that
-// rectangle a canvas is transparent, so the pixels are the same as drawing it whole; preparation,
-// the fill and the pattern canvas work inside the region's rectangle too.
+// Only the main canvas has the screen's size for the page's whole life. Every other canvas is made
+// when a stroke needs it and let go when it is no longer needed, so a page with nothing drawn holds
+// one screen canvas:
+// - the active canvas: a screen-size canvas for the stroke being drawn (its stamps and its region's
+//   mask land on the same pixels as on the screen); once the committed stroke has been shown (in
+//   the next frame after the one that draws its end) its region's rectangle is copied, pixel for
+//   pixel, into a canvas of that rectangle's size (the background's is the whole screen: it keeps
+//   its canvas), and the screen-size one goes;
+// - committed stroke canvases make the undo list; at most three stroke canvases are held at once
+//   (getStrokeCanvases: the undo list, the active one, a pattern stroke's second), so a stroke that
+//   needs one when three are held first merges the oldest committed stroke into the main canvas.
+//   A canvas goes when it is merged, undone or cleared;
+// - the pattern canvas: screen-size, made when a pattern or shine stroke starts and let go when it
+//   ends; the stroke is composed into its second canvas, which lies on the region's rectangle.
+// A prepared stroke canvas always holds its whole region (the region's mask, the main canvas
+// inside it, then the newest committed canvas of that region), so undo only drops a canvas.
+// A canvas lies where it holds something (RenderTarget's world origin: drawing into it takes world
+// points) and is shown, and copied, only inside the rectangle of what it can hold: a stroke canvas
+// its region's rectangle (from the region's trimmed frame), the main canvas the union of what was
+// merged into it (nothing: not drawn at all). Outside that rectangle a canvas is transparent, so
+// the pixels are the same as drawing a screen canvas whole; preparation, the fill and the pattern
+// canvas work inside the region's rectangle too.
 // Region restriction comes from blending: the masked blend (GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
 // lands only where the canvas is already opaque (inside the region's mask); the erase blend
 // (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) punches holes, through which the pattern canvas shows.
@@ -58,7 +70,8 @@ public:
     // Depths and tags.
     static constexpr int kMainCanvasDepth = 10;
     static constexpr int kCommittedCanvasDepth = 20;
-    static constexpr int kPoolCanvasDepth = 21;
+    static constexpr int kNewCanvasDepth = 21;   // a stroke canvas made, not prepared yet (hidden)
+    static constexpr int kNewCanvasTag = -400;
     static constexpr int kPatternCanvasDepth = 100;
     static constexpr int kActiveCanvasDepth = 150;
     static constexpr int kOutlineDepth = 200;
@@ -66,9 +79,7 @@ public:
     static constexpr int kParticleDepth = 202;
     static constexpr int kPermissionPopupDepth = 250;
     static constexpr int kFlashDepth = 2147483647;
-    static constexpr int kPoolSize = 3;
-    static constexpr int kFreeTag = -404;
-    static constexpr int kTakenTag = -400;
+    static constexpr int kMaxStrokeCanvases = 3;   // the undo list and the stroke being drawn
     static constexpr int kDrawGuardTag = 9999;
     static constexpr int kMaxRegions = 50;
     static constexpr float kDrawGuardSeconds = 0.01f;
@@ -97,8 +108,18 @@ public:
     void prepareCanvasToDraw(Canvas* canvas, int region);
     void drawCanvasOnCanvas(Canvas* source, Canvas* target);
     void drawOnMainCanvas(Canvas* canvas);
+    // A new transparent screen-size canvas for a stroke, a hidden child of the page; the page holds
+    // it (getStrokeCanvases) until cleanupCanvas. When three are held the oldest committed stroke is
+    // merged into the main canvas first; null when none can be had.
     Canvas* getCleanCanvas();
+    // Lets a stroke canvas go: off the page and out of the held ones (its texture is freed once no
+    // sprite shows it, at the latest when the frame ends). Hides any other canvas.
     void cleanupCanvas(Canvas* canvas);
+    // A transparent canvas that lies on `rect` (world points, whole points): drawing into it takes
+    // world points, and it shows where it lies. Autoreleased, or null.
+    static Canvas* makeCanvasAt(const engine::Rect& rect);
+    // The world rectangle (points) a canvas lies on and holds.
+    static engine::Rect canvasRect(const Canvas* canvas);
     void completeDraw();
     static void renderDraw();   // runs the renderer's queued drawing now (not while the frame loop is stopped)
 
@@ -183,10 +204,11 @@ public:
     // Read access for the overlay, tests and benchmarks.
     ToolsLayer* getToolsLayer() const { return _toolsLayer; }
     Canvas* getMainCanvas() const { return _mainCanvas.get(); }
-    Canvas* getPatternCanvas() const { return _patternCanvas.get(); }
+    Canvas* getPatternCanvas() const { return _patternCanvas.get(); }   // null unless a pattern stroke is drawn
     Canvas* getActiveCanvas() const { return _activeCanvas.get(); }
     const std::vector<engine::RefPtr<Canvas>>& getUndoCanvases() const { return _undoCanvases; }
-    const std::vector<engine::RefPtr<Canvas>>& getCanvasPool() const { return _canvasPool; }
+    // Every stroke canvas the page holds: the undo list's, the active one and a pattern stroke's second.
+    const std::vector<engine::RefPtr<Canvas>>& getStrokeCanvases() const { return _strokeCanvases; }
     engine::Sprite* getOutline() const { return _outline.get(); }
     engine::Node* getPermissionPopup() const { return _permissionPopup.get(); }
     size_t getRegionCount() const { return _regionImages.size(); }
@@ -229,7 +251,8 @@ private:
     void syncMainBounds();
     static engine::Rect intersection(const engine::Rect& a, const engine::Rect& b);   // ZERO when apart   // what the main canvas holds now also covers rect
     void startStampStroke(int region, engine::Touch* touch, const std::string& stamp);
-    // Sprite of a canvas's texture: flipped (canvas rows run bottom-up), nearest filtering.
+    // Sprite of a canvas's texture where the canvas lies (anchor middle): flipped (canvas rows run
+    // bottom-up), nearest filtering.
     static engine::Sprite* canvasSprite(Canvas* canvas);
     // The same sprite showing only `rect` of the canvas (world points); its content size and
     // positioning stay those of the whole canvas.
@@ -246,7 +269,16 @@ private:
     void drawScreenImageOntoPicture(engine::Sprite* image, const engine::Size& from);
     engine::Sprite* createDesktopExportCard();
     void placePicture();   // the outline and the hit-test copies for the current screen size
-    void makeCanvases();   // empty canvases of the current screen size
+    void makeCanvases();   // an empty main canvas of the current screen size; every other canvas let go
+    void releasePatternCanvas();
+    bool makeRoomForCanvas();   // fewer than kMaxStrokeCanvases held, merging the oldest stroke if need be
+    Canvas* holdCanvasAt(const engine::Rect& rect);   // a new stroke canvas on rect, held (no limit)
+    // The stroke canvas's region copied into a held canvas on the region's rectangle, which takes its
+    // place; the canvas itself when it is no larger than that (or no canvas can be made).
+    Canvas* keepRegionOnly(Canvas* canvas);
+    // keepRegionOnly for every committed stroke, in the first frame after one has been drawn.
+    void keepCommittedRegionsAfterNextFrame();
+    static constexpr const char* kKeepRegionsKey = "keep-committed-regions";
     float stampWidth(const std::string& path) const;
     // Stamps into the active canvas at each smoothed point of _points that is at least (beyond:
     // more than) `spacing` from the last stamp, between one begin and end, then flushes.
@@ -254,7 +286,7 @@ private:
     void keepLastTwoPoints();
 
     std::vector<engine::RefPtr<Canvas>> _undoCanvases;
-    std::vector<engine::RefPtr<Canvas>> _canvasPool;
+    std::vector<engine::RefPtr<Canvas>> _strokeCanvases;   // every stroke canvas held, at most kMaxStrokeCanvases
     engine::RefPtr<Canvas> _patternCanvas;
     engine::RefPtr<Canvas> _activeCanvas;
     engine::RefPtr<Canvas> _mainCanvas;

@@ -66,7 +66,10 @@ void DrawScene::save() {
     if (_toolsLayer) _toolsLayer->setButtonsEnabled(false);
     RateUsDialogue::incrementScore(1);
 
+    // The page leaves: the committed strokes go into the main canvas, and their canvases at once.
     for (auto& canvas : _undoCanvases) drawOnMainCanvas(canvas.get());
+    for (auto& canvas : _undoCanvases) cleanupCanvas(canvas.get());
+    _undoCanvases.clear();
     engine::Image drawingPixels = _mainCanvas->newImage();
 
     if (engine::RefPtr<Canvas> icon = renderIcon(_mainCanvas.get())) {
@@ -129,7 +132,8 @@ void DrawScene::makeScreenshot() {
     white->visit();
     for (Canvas* canvas : layers) {
         if (engine::Sprite* sprite = canvasSprite(canvas)) {
-            sprite->setPosition(o);
+            // The canvas's place on the screen, moved as the screen's centre is.
+            sprite->setPosition(o + sprite->getPosition() - engine::Vec2{W / 2, H / 2});
             sprite->visit();
         }
     }

@@ -154,7 +154,8 @@ void DrawScene::startDrawSpray(int region, engine::Touch* touch) {
 }
 
 void DrawScene::startDrawPattern(int region, engine::Touch* touch) {
-    _secondCanvas = getCleanCanvas();   // reserved for the final composition
+    // Reserved for the final composition, which only copies: on the region's rectangle.
+    _secondCanvas = makeRoomForCanvas() ? holdCanvasAt(regionRect(region)) : nullptr;
     _activeCanvas = getCleanCanvas();
     _blendFunc = kEraseBlend;
     _brushPath = _patternBrush;
@@ -171,9 +172,12 @@ void DrawScene::startDrawPattern(int region, engine::Touch* touch) {
 void DrawScene::startDrawShine(int region, engine::Touch* touch) { startDrawPattern(region, touch); }
 
 void DrawScene::preparePatternCanvas(int region) {
-    cleanupCanvas(_patternCanvas.get());
-    _patternCanvas->setVisible(true);
+    releasePatternCanvas();
     const engine::Rect rect = regionRect(region);   // the tiles beyond it would land nothing
+    // Of the screen's size, like the stroke canvas: the mask lands on the same pixels as there.
+    _patternCanvas = makeCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)});
+    if (!_patternCanvas) return;
+    addChild(_patternCanvas.get(), kPatternCanvasDepth);
     showOnly(_patternCanvas.get(), rect);
     const std::string file = _toolsLayer ? _toolsLayer->getCurrentPatternFileName() : std::string();
     _patternCanvas->begin();
@@ -316,37 +320,35 @@ void DrawScene::stopDrawSpray(engine::Touch* /*touch*/) { completeDraw(); }
 
 void DrawScene::stopDrawPattern() {
     if (!_activeCanvas || !_patternCanvas) {
-        // No canvas could be had: nothing to compose; a reserved canvas goes back to the pool.
+        // No canvas could be had: nothing to compose; a reserved canvas is let go.
         if (_secondCanvas) cleanupCanvas(_secondCanvas.get());
         _secondCanvas = nullptr;
         completeDraw();
         return;
     }
-    const engine::Vec2 centre{getScreenWidth(0.5f), getScreenHeight(0.5f)};
+    // Composed into a canvas on the region's rectangle: both are copied pixel for pixel.
     const engine::Rect rect = regionRect(_activeCanvas->getTag());
     engine::RefPtr<engine::Sprite> pattern = canvasSprite(_patternCanvas.get(), rect);
     engine::RefPtr<engine::Sprite> stroke = canvasSprite(_activeCanvas.get(), rect);
     engine::RefPtr<Canvas> oldActive = _activeCanvas;
     _activeCanvas = _secondCanvas;
     _secondCanvas = nullptr;
-    if (!_activeCanvas) {   // cannot happen while the pool has three canvases; keep the stroke as it is
+    if (!_activeCanvas) {   // no second canvas could be made: keep the stroke as it is
         _activeCanvas = oldActive;
-        cleanupCanvas(_patternCanvas.get());
+        releasePatternCanvas();
         completeDraw();
         return;
     }
     prepareCanvasToDraw(_activeCanvas.get(), oldActive->getTag());
     _activeCanvas->beginWithClear(0, 0, 0, 0);
-    pattern->setPosition(centre);
     pattern->visit();
-    stroke->setPosition(centre);
     stroke->setBlendFunc(kMaskedBlend);
     stroke->visit();
     _activeCanvas->end();
     renderDraw();
     completeDraw();
     cleanupCanvas(oldActive.get());
-    cleanupCanvas(_patternCanvas.get());
+    releasePatternCanvas();
 }
 
 void DrawScene::stopDrawShine() { stopDrawPattern(); }

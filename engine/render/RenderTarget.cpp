@@ -63,7 +63,7 @@ RenderTarget::~RenderTarget() {
 }
 
 RenderTargetInfo RenderTarget::getTargetInfo() const {
-    return {_framebuffer.get(), getPixelsWide(), getPixelsHigh(), Rect(Vec2::ZERO, _points)};
+    return {_framebuffer.get(), getPixelsWide(), getPixelsHigh(), Rect(_origin, _points)};
 }
 
 void RenderTarget::begin() {

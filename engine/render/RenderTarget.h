@@ -5,7 +5,8 @@
 // RenderTexture; the node that shows it lives in RenderTexture.
 //
 // Between `begin` and `end`, whatever is queued into the renderer lands in this target, with
-// world points (0, 0) at its bottom-left pixel and one point = factor pixels. `end` flushes and
+// world points (0, 0) at its bottom-left pixel (or the world origin set: a target that covers only
+// a part of the world) and one point = factor pixels. `end` flushes and
 // pops, so the pixels are there when `end` returns. Rows run bottom-up: a sprite showing the
 // texture must be flipped vertically.
 //
@@ -54,6 +55,9 @@ public:
 
     Texture2D* getTexture() const { return _texture.get(); }
     Size getSizeInPoints() const { return _points; }
+    // The world point at the target's bottom-left pixel (0, 0 unless set); takes effect at begin.
+    void setWorldOrigin(const Vec2& points) { _origin = points; }
+    const Vec2& getWorldOrigin() const { return _origin; }
     float getContentScaleFactor() const { return _contentScaleFactor; }
     int getPixelsWide() const { return _texture->getPixelsWide(); }
     int getPixelsHigh() const { return _texture->getPixelsHigh(); }
@@ -72,6 +76,7 @@ private:
     RefPtr<Texture2D> _texture;
     GLFramebuffer _framebuffer;
     Size _points;                  // the size in points that the pixels make at the factor
+    Vec2 _origin;                  // world points at the bottom-left pixel
     float _contentScaleFactor = 1;
     bool _begun = false;
     uint64_t _writeCount = 0;

@@ -69,7 +69,7 @@ TEST_F(DrawSceneKeepingTest, ANewScreenSizeRebuildsThePageAroundTheDrawing) {
     ASSERT_TRUE(push());
     tapPicture(30, 30);   // a marker stamp in A, at screen point (110, 170)
     const engine::Color4B red{227, 75, 66, 255};
-    ASSERT_TRUE(pixelNear(page->getUndoCanvases().back()->newImage(), 110, 170, red));
+    ASSERT_TRUE(pixelNear(canvasOnScreen(page->getUndoCanvases().back().get()), 110, 170, red));
 
     // The window grows to 600 x 300: the picture is 300 high, its centre at x = 270.
     h.view().setFrameSize(600, 300);
@@ -90,7 +90,9 @@ TEST_F(DrawSceneKeepingTest, ANewScreenSizeRebuildsThePageAroundTheDrawing) {
     h.tap({165 + 60, 300 - 60});
     h.step(2);
     EXPECT_EQ(page->getUndoCanvases().size(), 1u);
-    EXPECT_EQ(page->getUndoCanvases().back()->getContentSize(), (engine::Size{600, 300}));
+    const DrawScene::Canvas* stroke = page->getUndoCanvases().back().get();
+    EXPECT_EQ(DrawScene::canvasRect(stroke), page->regionRect(stroke->getTag())) << "on its region's rectangle at the new size";
+    EXPECT_FLOAT_EQ(page->getMainCanvas()->getContentSize().width, 600);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "drawing/overlay/OverlayLayout.h"
 #include "drawing/overlay/ToolsLayer.h"
 #include "drawing/scene/DrawScene.h"
+#include "tests/drawing/scene/CanvasOnScreen.h"
 #include "drawing/scene/PictureLayout.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingBackend.h"
@@ -200,7 +201,7 @@ TEST_F(DrawSceneScreensTest, ADrawingSavedOnOneScreenLiesOnItsOutlineOnOthersAnd
             if (r == 0 || filled.count(r) || !first.interior(p)) continue;
             first.fill(p);
             ASSERT_FALSE(first.page->getUndoCanvases().empty());
-            filled[r] = Screen::pixelAt(first.page->getUndoCanvases().back()->newImage(), p);
+            filled[r] = Screen::pixelAt(canvasOnScreen(first.page->getUndoCanvases().back().get()), p);
             ASSERT_EQ(filled[r].a, 255);
             if (++fills == 2) break;
         }

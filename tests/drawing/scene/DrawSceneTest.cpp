@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -41,11 +42,9 @@ TEST_F(DrawSceneTest, BuildsThePageOnThePicture) {
     EXPECT_FLOAT_EQ(page->getPictureScale(), 1.0f);
     EXPECT_FLOAT_EQ(page->getPictureCenterX(), 180.0f);   // ceil(0.5 W - 0.1 H)
     EXPECT_EQ(page->getRegionCount(), 4u);                 // frames 1..4; frame 6 follows a gap
-    EXPECT_EQ(page->getCanvasPool().size(), 3u);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "stroke canvases are made when a stroke needs one";
     EXPECT_EQ(page->getMainCanvas()->getLocalZOrder(), 10);
-    EXPECT_EQ(page->getPatternCanvas()->getLocalZOrder(), 100);
-    EXPECT_FALSE(page->getPatternCanvas()->isVisible());
+    EXPECT_EQ(page->getPatternCanvas(), nullptr) << "made when a pattern stroke starts";
     EXPECT_EQ(page->getOutline()->getLocalZOrder(), 200);
     ASSERT_NE(page->getToolsLayer(), nullptr);
     EXPECT_EQ(page->getToolsLayer()->getLocalZOrder(), 200);
@@ -121,7 +120,7 @@ TEST_F(DrawSceneTest, FourStrokesThenFourUndos) {
     EXPECT_EQ(canvasPixel(screen, 30, 30), (engine::Color4B{227, 75, 66, 255})) << "stroke one stays";
     EXPECT_EQ(canvasPixel(screen, 50, 50), kWhite) << "strokes two to four are gone";
     EXPECT_EQ(canvasPixel(screen, 90, 40), kWhite);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "undone strokes let their canvases go";
 }
 
 TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
@@ -133,10 +132,7 @@ TEST_F(DrawSceneTest, UndoRightAfterClearDoesNothingAndThePageStaysWhite) {
     h.step();
     const engine::Image main = page->getMainCanvas()->newImage();
     EXPECT_TRUE(regionNear(main, 0, 0, 400, 200, kWhite));
-    for (const auto& canvas : page->getCanvasPool()) {
-        EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
-        EXPECT_FALSE(canvas->isVisible());
-    }
+    EXPECT_TRUE(page->getStrokeCanvases().empty()) << "the clear lets every stroke canvas go";
 }
 
 TEST_F(DrawSceneTest, UndoDuringAStrokeUndoesThatStroke) {
@@ -160,7 +156,7 @@ TEST_F(DrawSceneTest, ClearDuringAStrokeClearsThatStrokeToo) {
     for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{55, 50}}) {
         EXPECT_EQ(canvasPixel(screen, spot.x, spot.y), kWhite) << spot.x << "," << spot.y;
     }
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty());
     tapPicture(120, 120);
     EXPECT_EQ(page->getUndoCanvases().size(), 1u) << "the page draws again";
 }
@@ -174,7 +170,8 @@ TEST_F(DrawSceneTest, APreparedCanvasHoldsTheWholeRegion) {
     tapPicture(30, 30);   // a stamp in A: A's mask, main canvas inside A, then the stamp
     ASSERT_EQ(page->getUndoCanvases().size(), 1u);
     DrawScene::Canvas* committed = page->getUndoCanvases().back().get();
-    engine::Image first = committed->newImage();
+    EXPECT_EQ(DrawScene::canvasRect(committed), page->regionRect(1)) << "a committed stroke holds its region's rectangle";
+    engine::Image first = canvasOnScreen(committed);
     EXPECT_EQ(canvasPixel(first, 60, 60), (engine::Color4B{0, 0, 255, 255})) << "main canvas inside A";
     EXPECT_EQ(canvasPixel(first, 120, 120), kClear) << "nothing outside A";
 
@@ -265,7 +262,7 @@ TEST_F(DrawSceneTest, CancelledTouchWhileTheLoopIsStoppedCommitsNothing) {
     EXPECT_FALSE(page->isDrawing());
     EXPECT_FALSE(page->canUndo());
     EXPECT_EQ(page->getActiveCanvas(), nullptr);
-    for (const auto& canvas : page->getCanvasPool()) EXPECT_EQ(canvas->getTag(), DrawScene::kFreeTag);
+    EXPECT_TRUE(page->getStrokeCanvases().empty());
 }
 
 }  // namespace
@@ -275,8 +272,9 @@ namespace {
 // Shows every canvas of the page whole again (what the page drew before it clipped canvases to the
 // rectangles of what they hold).
 void showCanvasesWhole(DrawScene* page) {
-    std::vector<DrawScene::Canvas*> canvases{page->getMainCanvas(), page->getPatternCanvas()};
-    for (const auto& c : page->getCanvasPool()) canvases.push_back(c.get());
+    std::vector<DrawScene::Canvas*> canvases{page->getMainCanvas()};
+    if (page->getPatternCanvas()) canvases.push_back(page->getPatternCanvas());
+    for (const auto& c : page->getStrokeCanvases()) canvases.push_back(c.get());
     for (DrawScene::Canvas* canvas : canvases) {
         engine::Sprite* sprite = canvas->getSprite();
         sprite->setSpriteFrame(engine::SpriteFrame::createWithTexture(canvas->getTexture()).get());
@@ -338,8 +336,186 @@ TEST_F(DrawSceneTest, CanvasesShownInTheirRectanglesGiveTheSameScreenAsWholeCanv
     h.touchMove(PictureFixture::screenPoint(59, 189));
     h.step();
     ASSERT_TRUE(page->isDrawing());
-    ASSERT_TRUE(page->getPatternCanvas()->isVisible());
+    ASSERT_TRUE(page->getPatternCanvas() && page->getPatternCanvas()->isVisible());
     EXPECT_TRUE(sameScreenWithWholeCanvases(h, page)) << "during a pattern stroke in C";
     h.touchUp(PictureFixture::screenPoint(59, 189));
     h.step(2);
+}
+
+namespace {
+
+bool sameImage(const engine::Image& a, const engine::Image& b) {
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() && a.getDataLen() == b.getDataLen() &&
+           std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData());
+}
+
+// The canvases among the page's children: the main canvas, the held stroke canvases, the pattern canvas.
+size_t canvasChildren(DrawScene* page) {
+    size_t n = 0;
+    for (engine::Node* child : page->getChildren()) n += dynamic_cast<DrawScene::Canvas*>(child) != nullptr;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(DrawSceneTest, ACanvasOnARectangleAtEachScreenEdgeTakesAndGivesBackTheScreensPixels) {
+    ASSERT_TRUE(open());
+    const float W = PictureFixture::kScreenW, H = PictureFixture::kScreenH;
+    // A screen canvas where every pixel differs from its neighbours: red = x, green = y.
+    engine::RefPtr<DrawScene::Canvas> source = DrawScene::makeCanvasAt({0, 0, W, H});
+    ASSERT_TRUE(source);
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(W * H) * 4);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + x) * 4];
+                p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x >> 8), p[3] = 255;
+            }
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRawData(pixels, static_cast<int>(W), static_cast<int>(H), true));
+        ASSERT_TRUE(source->getTexture()->updateWithImage(image));   // rows bottom-up: image row 0 is world y 0
+    }
+    const engine::Image whole = canvasOnScreen(source.get());
+    const struct Case {
+        const char* what;
+        engine::Rect rect;
+    } cases[] = {
+        {"on the left edge", {0, 40, 50, 60}},
+        {"on the right edge", {W - 70, 30, 70, 90}},
+        {"on the bottom edge", {120, 0, 80, 45}},
+        {"on the top edge", {200, H - 33, 61, 33}},
+        {"in the bottom-left corner", {0, 0, 17, 23}},
+        {"in the top-right corner", {W - 41, H - 19, 41, 19}},
+        {"the whole screen (the background's)", {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RefPtr<DrawScene::Canvas> part = DrawScene::makeCanvasAt(c.rect);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(DrawScene::canvasRect(part.get()), c.rect);
+        page->drawCanvasOnCanvas(source.get(), part.get());   // as a committed stroke keeps its region
+        const engine::Image kept = canvasOnScreen(part.get());
+        // Inside the rectangle the screen's pixels, outside nothing.
+        engine::Image expected(static_cast<int>(W), static_cast<int>(H), true);
+        expected.fill({0, 0, 0, 0});
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (!c.rect.containsPoint({x + 0.5f, H - 1 - y + 0.5f})) continue;
+                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(W) + x) * 4;
+                std::copy(whole.getData() + at, whole.getData() + at + 4, expected.getData() + at);
+            }
+        EXPECT_TRUE(sameImage(kept, expected));
+        // And back onto a screen canvas (as a merge into the main canvas): the same pixels again.
+        engine::RefPtr<DrawScene::Canvas> back = DrawScene::makeCanvasAt({0, 0, W, H});
+        page->drawCanvasOnCanvas(part.get(), back.get());
+        EXPECT_TRUE(sameImage(back->newImage(), expected));
+    }
+}
+
+TEST_F(DrawSceneTest, ACommittedStrokeHoldsExactlyWhatItsScreenCanvasHeld) {
+    // Strokes in each region, the background's rectangle being the whole screen; the stroke's
+    // canvas is read while the finger is down, then the committed canvas that took its place.
+    const struct Case {
+        const char* what;
+        engine::Vec2 from, to;
+    } cases[] = {
+        {"A", {21, 25}, {95, 98}},
+        {"B, over A's committed stroke", {139, 139}, {61, 61}},
+        {"C", {22, 188}, {58, 152}},
+        {"the background, to the screen's edges", {-79, 1}, {318, 199}},
+        {"A again, over its committed stroke", {30, 90}, {90, 30}},
+    };
+    ASSERT_TRUE(open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Finger finger;
+        ASSERT_TRUE(finger.down(page, PictureFixture::screenPoint(c.from.x, c.from.y)));
+        for (int i = 1; i <= 10; ++i) {
+            const float t = static_cast<float>(i) / 10;
+            finger.move(page, PictureFixture::screenPoint(c.from.x + (c.to.x - c.from.x) * t, c.from.y + (c.to.y - c.from.y) * t));
+        }
+        engine::RefPtr<DrawScene::Canvas> drawn = page->getActiveCanvas();
+        ASSERT_TRUE(drawn);
+        const int region = drawn->getTag();
+        const engine::Image held = drawn->newImage();
+        finger.up(page);
+        ASSERT_FALSE(page->getUndoCanvases().empty());
+        EXPECT_EQ(page->getUndoCanvases().back().get(), drawn.get()) << "the frame showing the end copies nothing";
+        h.step();   // that frame
+        h.step();   // the one after it keeps only the region's rectangle
+        DrawScene::Canvas* committed = page->getUndoCanvases().back().get();
+        EXPECT_EQ(DrawScene::canvasRect(committed), page->regionRect(region));
+        EXPECT_TRUE(sameImage(canvasOnScreen(committed), held));
+    }
+}
+
+TEST_F(DrawSceneTest, AStrokeEndedAsThePageLeavesIsNotCopiedOnThePageThatLeft) {
+    // The copy into the region's rectangle waits for a drawn frame; the page leaves before one.
+    ASSERT_TRUE(push());
+    Finger finger;
+    ASSERT_TRUE(finger.down(page, PictureFixture::screenPoint(30, 30)));
+    engine::RefPtr<DrawScene> left = page;   // looked at after it has left
+    engine::RefPtr<DrawScene::Canvas> drawn = page->getActiveCanvas();
+    ASSERT_TRUE(drawn);
+    const uint64_t shown = engine::Director::getInstance()->getDrawnFrames();
+    finger.up(page);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());   // another scene goes on
+    h.step(3);
+    ASSERT_FALSE(left->isRunning());
+    ASSERT_GT(engine::Director::getInstance()->getDrawnFrames(), shown) << "a frame was drawn: the copy was due";
+    ASSERT_EQ(left->getUndoCanvases().size(), 1u);
+    EXPECT_EQ(left->getUndoCanvases().back().get(), drawn.get()) << "nothing ran on the page once it had left";
+}
+
+TEST_F(DrawSceneTest, UndoAndClearLetTheStrokeCanvasesAndTheirTexturesGo) {
+    ASSERT_TRUE(open());
+    const size_t before = canvasChildren(page);   // the main canvas
+    std::vector<engine::RefPtr<engine::Texture2D>> textures;
+    for (const engine::Vec2 spot : {engine::Vec2{30, 30}, engine::Vec2{120, 120}, engine::Vec2{40, 170}}) {
+        tapPicture(spot.x, spot.y);
+        textures.emplace_back(page->getUndoCanvases().back()->getTexture());
+    }
+    ASSERT_EQ(page->getStrokeCanvases().size(), 3u);
+    EXPECT_EQ(canvasChildren(page), before + 3);
+    // Nothing but this test holds a texture once its stroke is gone (and the frame has ended).
+    auto heldElsewhere = [&](size_t i) { return textures[i]->getReferenceCount() > 1; };
+    page->undoButtonPressed();
+    h.step();
+    EXPECT_FALSE(heldElsewhere(2)) << "the undone stroke's texture is freed";
+    EXPECT_TRUE(heldElsewhere(1));
+    EXPECT_EQ(canvasChildren(page), before + 2);
+    page->clearButtonPressed();
+    h.step();
+    EXPECT_FALSE(heldElsewhere(0));
+    EXPECT_FALSE(heldElsewhere(1));
+    EXPECT_TRUE(page->getStrokeCanvases().empty());
+    EXPECT_EQ(canvasChildren(page), before);
+}
+
+TEST_F(DrawSceneTest, ALongSessionNeverHoldsMoreThanThreeStrokeCanvases) {
+    // Markers, fills and pattern strokes in every region, in turn, some undone; checked after each
+    // step and while a stroke is held down.
+    ASSERT_TRUE(open());
+    const engine::Vec2 spots[] = {{30, 30}, {120, 120}, {40, 170}, {170, 120}, {-60, 100}, {80, 80}};
+    const int tools[] = {0, 4, 6, 2, 5, 3};
+    size_t most = 0, mostChildren = 0;
+    for (int i = 0; i < 36; ++i) {
+        SCOPED_TRACE(i);
+        page->getToolsLayer()->selectTool(tools[i % 6], false);
+        const engine::Vec2 at = spots[(i * 5) % 6];
+        h.touchDown(PictureFixture::screenPoint(at.x, at.y));
+        h.touchMove(PictureFixture::screenPoint(at.x + 4, at.y + 3));
+        h.step();
+        most = std::max(most, page->getStrokeCanvases().size());
+        mostChildren = std::max(mostChildren, canvasChildren(page));
+        h.touchUp(PictureFixture::screenPoint(at.x + 4, at.y + 3));
+        h.step(2);
+        if (i % 7 == 6) page->undoButtonPressed();
+        most = std::max(most, page->getStrokeCanvases().size());
+        EXPECT_LE(page->getUndoCanvases().size(), 3u);
+        EXPECT_EQ(page->getStrokeCanvases().size(), page->getUndoCanvases().size()) << "only the undo list's, between strokes";
+    }
+    EXPECT_EQ(most, 3u);
+    EXPECT_LE(mostChildren, 5u) << "main, three stroke canvases and a pattern canvas at most";
+    EXPECT_EQ(page->getPatternCanvas(), nullptr);
 }

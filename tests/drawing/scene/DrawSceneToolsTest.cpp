@@ -68,7 +68,7 @@ TEST_F(DrawSceneToolsTest, AMarkerTapLeavesOneStampAtTheTouch) {
     EXPECT_EQ(stamps[0].path, "drawing/brushes/1.0/marker.png");
     EXPECT_EQ(stamps[0].blend, DrawScene::kMaskedBlend);
     EXPECT_EQ(stamps[0].colour, (engine::Color3B{227, 75, 66})) << "palette colour 0";
-    const engine::Image stroke = page->getUndoCanvases().back()->newImage();
+    const engine::Image stroke = canvasOnScreen(page->getUndoCanvases().back().get());
     EXPECT_EQ(count(stroke, opaque(stamps[0].colour)), 25) << "one 5 x 5 stamp";
 }
 
@@ -118,7 +118,7 @@ TEST_F(DrawSceneToolsTest, MarkerStampsAreMoreThanTwoPointsApart) {
     strokePicture({30, 30}, {90, 30}, 12);
     ASSERT_GT(stamps.size(), 10u);
     for (size_t i = 1; i < stamps.size(); ++i) EXPECT_GT(stamps[i].position.distance(stamps[i - 1].position), 2.0f);
-    const engine::Image stroke = page->getUndoCanvases().back()->newImage();
+    const engine::Image stroke = canvasOnScreen(page->getUndoCanvases().back().get());
     const engine::Color4B red = opaque({227, 75, 66});
     EXPECT_EQ(canvasPixel(stroke, 60, 30), red) << "along the stroke";
     EXPECT_EQ(canvasPixel(stroke, 60, 60), kWhite) << "the rest of the region is its mask";
@@ -127,7 +127,7 @@ TEST_F(DrawSceneToolsTest, MarkerStampsAreMoreThanTwoPointsApart) {
 TEST_F(DrawSceneToolsTest, AStrokeStaysInsideItsRegion) {
     openWithTool(2);   // the brush, across A into the background and B
     strokePicture({40, 50}, {180, 50}, 20);
-    const engine::Image stroke = page->getUndoCanvases().back()->newImage();
+    const engine::Image stroke = canvasOnScreen(page->getUndoCanvases().back().get());
     const engine::Color4B paint = opaque(ColorManager::getColor(4));
     EXPECT_EQ(canvasPixel(stroke, 50, 50), paint);
     EXPECT_EQ(canvasPixel(stroke, 120, 50), kClear) << "the background is another region";
@@ -140,7 +140,7 @@ TEST_F(DrawSceneToolsTest, AFillColoursExactlyTheTouchedRegionAndTakesNoFurtherE
     EXPECT_FALSE(finger.down(page, PictureFixture::screenPoint(120, 120))) << "the touch is not kept";
     EXPECT_FALSE(page->isDrawing());
     ASSERT_EQ(page->getUndoCanvases().size(), 1u);
-    const engine::Image fill = page->getUndoCanvases().back()->newImage();
+    const engine::Image fill = canvasOnScreen(page->getUndoCanvases().back().get());
     const engine::Color4B colour = opaque(ColorManager::getColor(1));
     EXPECT_EQ(count(fill, colour), 80 * 80) << "all of B and nothing else";
     EXPECT_EQ(canvasPixel(fill, 100, 100), colour);
@@ -156,15 +156,13 @@ TEST_F(DrawSceneToolsTest, APatternShowsOnlyUnderTheStrokeInsideTheRegionAndUndo
     strokePicture({30, 40}, {150, 40}, 20);   // from A across into the background
     ASSERT_EQ(page->getUndoCanvases().size(), 1u);
     for (const auto& s : stamps) EXPECT_EQ(s.blend, DrawScene::kEraseBlend);
-    const engine::Image stroke = page->getUndoCanvases().back()->newImage();
+    const engine::Image stroke = canvasOnScreen(page->getUndoCanvases().back().get());
     const engine::Color4B under = canvasPixel(stroke, 60, 40);
     EXPECT_TRUE(under == tileA || under == tileB) << "the pattern shows under the stroke";
     EXPECT_EQ(canvasPixel(stroke, 60, 80), kWhite) << "the region off the stroke stays as it was";
     EXPECT_EQ(canvasPixel(stroke, 130, 40), kClear) << "nothing outside the region";
-    EXPECT_FALSE(page->getPatternCanvas()->isVisible());
-    int busy = 0;
-    for (const auto& canvas : page->getCanvasPool()) busy += canvas->getTag() != DrawScene::kFreeTag;
-    EXPECT_EQ(busy, 1) << "the stroke's first canvas went back to the pool";
+    EXPECT_EQ(page->getPatternCanvas(), nullptr) << "the pattern canvas goes when the stroke ends";
+    EXPECT_EQ(page->getStrokeCanvases().size(), 1u) << "the stroke's first canvas went";
     page->undoButtonPressed();
     h.step();
     const engine::Image after = h.readScreen();
@@ -192,11 +190,9 @@ TEST_F(DrawSceneToolsTest, APatternStrokeEndsAsOneWhenASecondFingerTurnsTheErase
     h.step(2);
     EXPECT_FALSE(page->isDrawing());
     ASSERT_EQ(page->getUndoCanvases().size(), 1u);
-    EXPECT_FALSE(page->getPatternCanvas()->isVisible()) << "the pattern canvas is put away";
-    int busy = 0;
-    for (const auto& canvas : page->getCanvasPool()) busy += canvas->getTag() != DrawScene::kFreeTag;
-    EXPECT_EQ(busy, 1) << "only the committed canvas is in use: the stroke's second canvas went back";
-    const engine::Color4B under = canvasPixel(page->getUndoCanvases().back()->newImage(), 50, 40);
+    EXPECT_EQ(page->getPatternCanvas(), nullptr) << "the pattern canvas is let go";
+    EXPECT_EQ(page->getStrokeCanvases().size(), 1u) << "only the committed canvas is held: the stroke's second one went";
+    const engine::Color4B under = canvasPixel(canvasOnScreen(page->getUndoCanvases().back().get()), 50, 40);
     EXPECT_TRUE(under == tileA || under == tileB) << "the committed stroke shows the pattern, not holes";
 }
 
@@ -219,7 +215,7 @@ TEST_F(DrawSceneToolsTest, TheEraserPaintsWhiteWithTheMarkerInTheTouchedRegionOn
     ASSERT_EQ(stamps.size(), 1u);
     EXPECT_EQ(stamps[0].colour, engine::Color3B::WHITE);
     EXPECT_EQ(stamps[0].path, "drawing/brushes/1.0/marker.png");
-    const engine::Image stroke = page->getUndoCanvases().back()->newImage();
+    const engine::Image stroke = canvasOnScreen(page->getUndoCanvases().back().get());
     EXPECT_EQ(count(stroke, kWhite), 25);
     EXPECT_EQ(canvasPixel(stroke, 40, 40), kWhite);
     EXPECT_EQ(canvasPixel(stroke, 60, 60), (engine::Color4B{0, 0, 255, 255}));

@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/platform/UserDefault.h"
+#include "tests/drawing/scene/CanvasOnScreen.h"
 #include "tests/support/PictureFixture.h"
 #include "tests/support/PlayedEffects.h"
 #include "tests/support/SceneHarness.h"
