@@ -8,10 +8,12 @@ namespace engine {
 namespace {
 
 // More rounds than the driver has busy buffers at our busiest moments (a frame that prepares a
-// canvas switches targets a few times); each round costs a 1×1 draw.
-constexpr int kRounds = 8;
+// canvas switches targets a few times, more while the machine is loaded); each round costs a
+// kSide² solid draw, enough work that a buffer is still busy when the next round asks for one.
+constexpr int kRounds = 16;
+constexpr int kSide = 64;
 
-// A 1×1 colour target made with plain GL objects: nothing of the scene sees it, and making it
+// A kSide² colour target made with plain GL objects: nothing of the scene sees it, and making it
 // asks for no frame.
 struct PixelTarget {
     GLTexture texture = GLTexture::generate();
@@ -20,25 +22,28 @@ struct PixelTarget {
     bool make() {
         if (!texture || !framebuffer) return false;
         glBindTexture(GL_TEXTURE_2D, texture.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.get(), 0);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    RenderTargetInfo info() const { return {framebuffer.get(), 1, 1, Rect(0, 0, 1, 1)}; }
+    RenderTargetInfo info() const { return {framebuffer.get(), kSide, kSide, Rect(0, 0, kSide, kSide)}; }
 };
 
 }  // namespace
 
 void releaseDriverReferences(Renderer& renderer) {
     renderer.flush();
+    // Every buffer idle first: one still drawing when the rounds start is passed over by them, and
+    // would keep what it holds once it is done (seen on a loaded machine: two of three canvases).
+    glFinish();
     PixelTarget targets[2];
     const bool made = targets[0].make() && targets[1].make();
     if (made) {
         for (int round = 0; round < kRounds; ++round) {
             // A solid quad: the draw binds no texture, so the driver drops the ones it kept bound.
             renderer.pushTarget(targets[round % 2].info());
-            renderer.addSolidRect(AffineTransform::identity(), Rect(0, 0, 1, 1), Color4B{0, 0, 0, 0},
+            renderer.addSolidRect(AffineTransform::identity(), Rect(0, 0, kSide, kSide), Color4B{0, 0, 0, 0},
                                   BlendFunc::DISABLE);
             renderer.popTarget();   // draws; the next push binds the other target, which hands this one on
         }
