@@ -475,11 +475,17 @@ void ImageColourChosen(benchmark::State& state) {
 BENCHMARK(ImageColourChosen)->Arg(6)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The read of one of the overlay's atlases (decode, upload, frames), in milliseconds: what the
-// page's first frame pays for tools-layer and a popup's opening for its popup-tools or popup-palette. Arg: the index
-// in overlay_frames::kAtlases.
+// page's first frame pays for tools-layer, a popup's opening for its popup-tools or popup-palette,
+// and a pattern or shine choice for its colour's tools atlas. Arg: the index in
+// overlay_frames::kAtlases, then pattern 1's and shine 1's tools atlases.
+const char* benchAtlas(int64_t index) {
+    const int64_t own = int64_t(std::size(overlay_frames::kAtlases));
+    return index < own ? overlay_frames::kAtlases[index] : overlay_frames::toolsAtlas(index == own, 1);
+}
+
 void OverlayAtlasRead(benchmark::State& state) {
     if (!ready(state)) return;
-    const char* plist = overlay_frames::kAtlases[state.range(0)];
+    const char* plist = benchAtlas(state.range(0));
     state.SetLabel(plist);
     auto& frames = engine::SpriteFrameCache::getInstance();
     std::string image = plist;
@@ -499,7 +505,7 @@ void OverlayAtlasRead(benchmark::State& state) {
     }
     state.counters["read_ms"] = seconds / double(std::max<int64_t>(1, state.iterations())) * 1e3;
 }
-BENCHMARK(OverlayAtlasRead)->DenseRange(0, int(std::size(overlay_frames::kAtlases)) - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(OverlayAtlasRead)->DenseRange(0, int(std::size(overlay_frames::kAtlases)) + 1)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(5);
 
 }  // namespace

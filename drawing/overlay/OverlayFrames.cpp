@@ -1,6 +1,8 @@
 #include "drawing/overlay/OverlayFrames.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -215,11 +217,54 @@ void collectTextures(const engine::Node* node, std::vector<const engine::Texture
 
 bool loadAtlases() { return loadAtlas(kOverlayAtlas); }
 
+namespace {
+// "drawing/patterns-tools-1.plist" ... and the same for shines, made once.
+const std::vector<std::string>& toolsAtlasNames(bool pattern) {
+    static const auto names = [](const char* kind) {
+        std::vector<std::string> out;
+        for (int n = 1; n <= kToolsAtlasCount; ++n) out.push_back(std::string("drawing/") + kind + "-tools-" + std::to_string(n) + ".plist");
+        return out;
+    };
+    static const std::vector<std::string> patterns = names("patterns"), shines = names("shines");
+    return pattern ? patterns : shines;
+}
+
+// The image number of a tools frame name, "tool_pattern/tool_pattern12.png" -> 12: the digits
+// right before ".png" after exactly the expected stem; 0 for anything else.
+int toolsImageNumber(const std::string& name, const std::string& stem) {
+    if (!startsWith(name, stem.c_str())) return 0;
+    const std::string ending = ".png";
+    if (name.size() <= stem.size() + ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) return 0;
+    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - ending.size());
+    if (digits.size() > 2 || digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    return std::atoi(digits.c_str());
+}
+}  // namespace
+
+const char* toolsAtlas(bool pattern, int number) {
+    if (number < 1 || number > kToolsAtlasCount) return nullptr;
+    return toolsAtlasNames(pattern)[size_t(number - 1)].c_str();
+}
+
+const std::vector<const char*>& onDemandAtlases() {
+    static const std::vector<const char*> all = [] {
+        std::vector<const char*> out(std::begin(kAtlases) + 1, std::end(kAtlases));
+        for (bool pattern : {true, false})
+            for (int n = 1; n <= kToolsAtlasCount; ++n) out.push_back(toolsAtlas(pattern, n));
+        return out;
+    }();
+    return all;
+}
+
 const char* onDemandAtlasOf(const std::string& name) {
-    if (startsWith(name, "patterns/")) return kAtlases[1];
-    if (startsWith(name, "tool_pattern/") || startsWith(name, "tools/pattern/")) return kAtlases[2];
-    if (startsWith(name, "shines/")) return kAtlases[3];
-    if (startsWith(name, "tool_shine/") || startsWith(name, "tools/shine/")) return kAtlases[4];
+    if (startsWith(name, "patterns/")) return kPatternsUiAtlas;
+    if (startsWith(name, "shines/")) return kShinesUiAtlas;
+    for (bool pattern : {true, false}) {
+        const std::string kind = pattern ? "pattern" : "shine";
+        for (const std::string& stem : {"tool_" + kind + "/tool_" + kind, "tools/" + kind + "/icon_" + kind})
+            if (startsWith(name, stem.c_str())) return toolsAtlas(pattern, toolsImageNumber(name, stem));
+    }
     if (name == kPalettePopup) return kPalettePopupAtlas;
     if (startsWith(name, "popups/")) return kToolsPopupAtlas;
     return nullptr;
@@ -235,6 +280,7 @@ std::set<std::string>& heldAtlases() {
 }  // namespace
 
 void holdAtlas(const char* plist, bool held) {
+    if (!plist) return;
     if (held) {
         heldAtlases().insert(plist);
     } else {
@@ -365,7 +411,7 @@ void releaseUnusedAtlases(const engine::Node* anyNode) {
     while (root->getParent()) root = root->getParent();
     std::vector<const engine::Texture2D*> used;
     collectTextures(root, used);
-    for (const char* plist : kOnDemandAtlases) {
+    for (const char* plist : onDemandAtlases()) {
         if (!isAtlasLoaded(plist) || heldAtlases().count(plist)) continue;
         const engine::Texture2D* texture = atlasTexture(plist);
         if (texture && std::find(used.begin(), used.end(), texture) != used.end()) continue;
@@ -374,7 +420,7 @@ void releaseUnusedAtlases(const engine::Node* anyNode) {
 }
 
 void releaseOnDemandAtlases() {
-    for (const char* plist : kOnDemandAtlases)
+    for (const char* plist : onDemandAtlases())
         if (isAtlasLoaded(plist)) dropAtlas(plist);
 }
 

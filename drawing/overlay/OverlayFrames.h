@@ -25,18 +25,29 @@ namespace overlay_frames {
 
 // The atlases (property lists with their textures). The first holds the overlay's own art that
 // the page always shows and is loaded with the overlay; the popups' cards (popup-tools,
-// popup-palette: one atlas per popup) and the pattern and shine atlases are loaded when one of their frames is asked for and dropped by
-// releaseUnusedAtlases once nothing shows them.
+// popup-palette: one atlas per popup), the pattern and shine swatches (patterns-ui, shines-ui)
+// and the tools' images of each pattern and shine colour (one small atlas per colour, below) are
+// loaded when one of their frames is asked for and dropped by releaseUnusedAtlases once nothing
+// shows them.
 inline constexpr const char* kAtlases[] = {
-    "drawing/tools-layer.plist", "drawing/patterns-ui.plist", "drawing/patterns-tools.plist",
-    "drawing/shines-ui.plist",   "drawing/shines-tools.plist", "drawing/popup-tools.plist",
-    "drawing/popup-palette.plist",
+    "drawing/tools-layer.plist", "drawing/patterns-ui.plist",   "drawing/shines-ui.plist",
+    "drawing/popup-tools.plist", "drawing/popup-palette.plist",
 };
 inline constexpr const char* kOverlayAtlas = kAtlases[0];
-inline constexpr const char* kToolsPopupAtlas = kAtlases[5];
-inline constexpr const char* kPalettePopupAtlas = kAtlases[6];
-inline constexpr const char* kOnDemandAtlases[] = {kAtlases[1], kAtlases[2], kAtlases[3],
-                                                   kAtlases[4], kAtlases[5], kAtlases[6]};
+inline constexpr const char* kPatternsUiAtlas = kAtlases[1];
+inline constexpr const char* kShinesUiAtlas = kAtlases[2];
+inline constexpr const char* kToolsPopupAtlas = kAtlases[3];
+inline constexpr const char* kPalettePopupAtlas = kAtlases[4];
+
+// The tools' images of one pattern or shine colour, image number N (1..kToolsAtlasCount): its
+// tools popup image "tool_pattern/tool_patternN.png" and its tools button icon
+// "tools/pattern/icon_patternN.png" (the same for shines) on an atlas of their own,
+// "drawing/patterns-tools-N.plist" ("drawing/shines-tools-N.plist"): choosing a colour reads
+// only the two images it shows. Null for a number out of range.
+inline constexpr int kToolsAtlasCount = 49;
+const char* toolsAtlas(bool pattern, int number);
+// Every on-demand atlas: all of kAtlases but the first, then the tools atlases of each colour.
+const std::vector<const char*>& onDemandAtlases();
 
 inline constexpr const char* kPanel = "panel/panel.png";
 inline constexpr const char* kToolsLook = "buttons big/button_tools.png";
@@ -70,7 +81,8 @@ std::string toolPartFrame(int tool, ToolPart part, bool icon);   // "tool parts/
 // False when it is missing (the stand-ins then fill in).
 bool loadAtlases();
 // The on-demand atlas that holds a frame of that name ("patterns/...": patterns-ui, "popups/...":
-// popup-tools, ...), or null.
+// popup-tools, "tool_pattern/tool_pattern12.png": patterns-tools-12, ...), or null (also for a
+// tools image whose number is not one of the palette's).
 const char* onDemandAtlasOf(const std::string& frameName);
 bool isAtlasLoaded(const char* plist);
 // Drops each loaded on-demand atlas (its frames and its texture) that no sprite of the scene tree
@@ -79,8 +91,8 @@ void releaseUnusedAtlases(const engine::Node* anyNode);
 // Drops every on-demand atlas from the caches (the overlay leaves).
 void releaseOnDemandAtlases();
 // While held, an atlas is not dropped by releaseUnusedAtlases (it is still loaded only when asked
-// for): a finger sliding across the pattern or shine palette holds the tools' atlas, from which
-// each colour it passes takes two images, so that it is read once per touch, not per swatch.
+// for): a finger sliding across the pattern or shine palette holds the tools atlas of each colour
+// it passes (two images each), so that one it comes back to is read once per touch.
 void holdAtlas(const char* plist, bool held);
 // A frame showing the same pixels as frame(name) on a small texture of its own, so that a frame
 // that stays on screen does not keep its atlas loaded: the frame's rectangle of the atlas and a

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kToolCount = 7;
-constexpr const char* kPatternToolsAtlas = overlay_frames::kAtlases[2];
-constexpr const char* kShineToolsAtlas = overlay_frames::kAtlases[4];
 
 void playEffect(const char* name) { SoundManager::playEffect(name, 1.0f, false); }
 
@@ -37,7 +35,7 @@ ToolsLayer::ToolsLayer()
 // The page leaves: nothing needs the pattern and shine atlases any more (the sprites that still
 // hold one, dying with the overlay, keep its texture until they go).
 ToolsLayer::~ToolsLayer() {
-    for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
+    releaseToolsAtlas();
     overlay_frames::forgetKeptFrames();
     overlay_frames::releaseOnDemandAtlases();
 }
@@ -483,15 +481,15 @@ void ToolsLayer::touchEnded(const engine::Vec2& point) {
         releaseAllButtons();
     }
     _touchInProgress = false;
-    if (_toolsAtlasHeld) {
+    if (!_heldToolsAtlases.empty()) {
         releaseToolsAtlas();
         overlay_frames::releaseUnusedAtlases(this);
     }
 }
 
 void ToolsLayer::releaseToolsAtlas() {
-    for (const char* atlas : {kPatternToolsAtlas, kShineToolsAtlas}) overlay_frames::holdAtlas(atlas, false);
-    _toolsAtlasHeld = false;
+    for (const char* atlas : _heldToolsAtlases) overlay_frames::holdAtlas(atlas, false);
+    _heldToolsAtlases.clear();
 }
 
 // --- choosing ------------------------------------------------------------------------------------
@@ -539,11 +537,14 @@ void ToolsLayer::selectColor(int position) {
     changePaletteButtonView();
     playEffect(kClickColorSound);
     if (_currentTool != ColorManager::kPatternTool && _currentTool != ColorManager::kShineTool) return;
-    // The new icon and popup image have frames of their own: the tools atlas they came from goes
-    // at once, or, while a finger may slide on to other swatches, once it is lifted.
-    if (_touchInProgress) {
-        overlay_frames::holdAtlas(_currentTool == ColorManager::kPatternTool ? kPatternToolsAtlas : kShineToolsAtlas, true);
-        _toolsAtlasHeld = true;
+    // The new icon and popup image have frames of their own: the colour's tools atlas they came
+    // from goes at once, or, while a finger may slide on to other swatches (and back), once it is
+    // lifted.
+    const char* atlas = overlay_frames::onDemandAtlasOf(ColorManager::getToolPatternName(position, _currentTool));
+    if (_touchInProgress && atlas) {
+        overlay_frames::holdAtlas(atlas, true);
+        if (std::find(_heldToolsAtlases.begin(), _heldToolsAtlases.end(), atlas) == _heldToolsAtlases.end())
+            _heldToolsAtlases.push_back(atlas);
     } else {
         overlay_frames::releaseUnusedAtlases(this);
     }

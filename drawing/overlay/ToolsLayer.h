@@ -144,8 +144,8 @@ private:
     // that tool, each on a small frame of its own (overlay_frames::ownFrame), together with the
     // palette button's images a choice there puts in (kept, overlay_frames::keepOwnFrame), from one
     // read of the ui atlas, which goes right after; dropped once the popup is hidden (popupClosed).
-    // A colour chosen there reads the tools atlas for the new icon and popup image, held only
-    // while the finger that chose it is down (_toolsAtlasHeld).
+    // A colour chosen there reads its own small tools atlas for the new icon and popup image,
+    // held only while the finger that chose it is down (_heldToolsAtlases: each colour it passed).
     void makeImageSwatches(int tool);
     void releaseToolsAtlas();
     void popupClosed(engine::Node* popup);
@@ -166,7 +166,7 @@ private:
 
     engine::Vec2 _shelfShownPosition, _shelfHiddenPosition;
     bool _touchInProgress = false;
-    bool _toolsAtlasHeld = false;
+    std::vector<const char*> _heldToolsAtlases;
     int _currentTool = 0;
     std::map<int, int> _toolPositions;
     const std::vector<engine::RefPtr<engine::Node>>* _swatches = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "drawing/overlay/OverlayLayout.h"
 #include "drawing/overlay/ToolsLayer.h"
 #include "engine/render/Image.h"
@@ -86,7 +89,7 @@ TEST(OverlayFrames, AtlasFramesAreUsedAndMissingOnesGetStandInsOfTheArtsSize) {
     }
 
     EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/patterns-ui.plist"));
-    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/shines-tools.plist"));
+    EXPECT_TRUE(f.log.contains("cannot load the atlas drawing/shines-tools-12.plist"));
 
     // A name that is none of the overlay's: logged, and an empty sprite rather than a crash.
     f.log.clear();
@@ -102,4 +105,40 @@ TEST(OverlayFrames, FrameNames) {
     EXPECT_EQ(overlay_frames::smallButtonFrame(3, true), "buttons small/btn_delete_pressed.png");
     EXPECT_EQ(overlay_frames::toolPartFrame(0, overlay_frames::ToolPart::Color, false), "tool parts/popup/marker_color.png");
     EXPECT_EQ(overlay_frames::toolPartFrame(4, overlay_frames::ToolPart::Outline, true), "tool parts/icon/fill_outline.png");
+}
+
+// Which on-demand atlas a frame is read from: each pattern and shine colour's two tools images
+// from the small atlas of its own number, never a neighbour's; names that only look like them
+// from none (a stand-in then, as for any frame its atlas lacks).
+TEST(OverlayFrames, AToolsImageMapsToTheAtlasOfItsOwnColour) {
+    const struct { const char* name; const char* atlas; } cases[] = {
+        {"tool_pattern/tool_pattern1.png", "drawing/patterns-tools-1.plist"},
+        {"tools/pattern/icon_pattern1.png", "drawing/patterns-tools-1.plist"},
+        {"tool_pattern/tool_pattern12.png", "drawing/patterns-tools-12.plist"},
+        {"tools/pattern/icon_pattern49.png", "drawing/patterns-tools-49.plist"},
+        {"tool_shine/tool_shine7.png", "drawing/shines-tools-7.plist"},
+        {"tools/shine/icon_shine40.png", "drawing/shines-tools-40.plist"},
+        {"patterns/palette_pattern12.png", "drawing/patterns-ui.plist"},
+        {"shines/button_palette_shine3.png", "drawing/shines-ui.plist"},
+        {"popups/popup_tools.png", "drawing/popup-tools.plist"},
+        {"popups/popup_palette.png", "drawing/popup-palette.plist"},
+        {"tool_pattern/tool_pattern0.png", nullptr},
+        {"tool_pattern/tool_pattern50.png", nullptr},
+        {"tool_pattern/tool_pattern012.png", nullptr},
+        {"tool_pattern/tool_pattern.png", nullptr},
+        {"tool_pattern/tool_pattern1x.png", nullptr},
+        {"tools/pattern/icon_shine3.png", nullptr},
+        {"panel/panel.png", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* atlas = overlay_frames::onDemandAtlasOf(c.name);
+        EXPECT_EQ(atlas ? std::string(atlas) : "(none)", c.atlas ? std::string(c.atlas) : "(none)") << c.name;
+    }
+    // Every tools atlas is one of the on-demand ones (so that it is dropped again), once.
+    const auto& all = overlay_frames::onDemandAtlases();
+    for (bool pattern : {true, false})
+        for (int n = 1; n <= overlay_frames::kToolsAtlasCount; ++n)
+            EXPECT_EQ(std::count(all.begin(), all.end(), overlay_frames::toolsAtlas(pattern, n)), 1) << pattern << " " << n;
+    EXPECT_EQ(overlay_frames::toolsAtlas(true, 0), nullptr);
+    EXPECT_EQ(overlay_frames::toolsAtlas(false, overlay_frames::kToolsAtlasCount + 1), nullptr);
 }

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+#include <string>
+#include <map>
 
 #include "drawing/colors/ColorManager.h"
 #include "drawing/overlay/OverlayFrames.h"
@@ -17,7 +20,9 @@
 #include "drawing/views/SpriteSwapper.h"
 #include "drawing/views/ToolsView.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/drawing/overlay/OverlayFixture.h"
 
@@ -135,7 +140,7 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
     ASSERT_TRUE(f.ok());
     auto loaded = [] {   // the pattern and shine atlases (the popups' cards have atlases of their own)
         int n = 0;
-        for (const char* atlas : overlay_frames::kOnDemandAtlases)
+        for (const char* atlas : overlay_frames::onDemandAtlases())
             n += atlas != std::string(overlay_frames::kToolsPopupAtlas) &&
                  atlas != std::string(overlay_frames::kPalettePopupAtlas) && overlay_frames::isAtlasLoaded(atlas);
         return n;
@@ -213,20 +218,23 @@ size_t linesWith(const testing_support::LogCapture& log, const std::string& frag
 }  // namespace
 
 // The open pattern or shine palette holds only small frames: its 49 swatches and the palette
-// button's 49 images; a finger on a swatch reads the tool's tools atlas once, however many swatches
-// it slides across, and lets it go when it is lifted. Every image shows the chosen position's art.
-TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsTheToolsAtlasWhileTheFingerIsDown) {
+// button's 49 images; a finger on a swatch reads only that colour's small tools atlas, each colour
+// it slides across (and back to) once, and lets them all go when it is lifted. Every image shows
+// the chosen position's art.
+TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsOnlyItsColoursToolsAtlasWhileTheFingerIsDown) {
     const std::string art = artDir();
     if (art.empty()) GTEST_SKIP() << "no built overlay art";
     OverlayFixture f(1920, 1080, art);
     ASSERT_TRUE(f.ok());
-    const struct { int tool; const char* uiAtlas; const char* toolsAtlas; int first; } tools[] = {
-        {ColorManager::kPatternTool, overlay_frames::kAtlases[1], overlay_frames::kAtlases[2], 20},
-        {ColorManager::kShineTool, overlay_frames::kAtlases[3], overlay_frames::kAtlases[4], 46},
+    const struct { int tool; const char* uiAtlas; int first; } tools[] = {
+        {ColorManager::kPatternTool, overlay_frames::kPatternsUiAtlas, 20},
+        {ColorManager::kShineTool, overlay_frames::kShinesUiAtlas, 46},
     };
-    auto imageAtlasesLoaded = [] {
+    auto imageAtlasesLoaded = [] {   // the swatches' and the tools' atlases of both kinds
         int n = 0;
-        for (int i = 1; i <= 4; ++i) n += overlay_frames::isAtlasLoaded(overlay_frames::kAtlases[i]);
+        for (const char* atlas : overlay_frames::onDemandAtlases())
+            n += atlas != std::string(overlay_frames::kToolsPopupAtlas) &&
+                 atlas != std::string(overlay_frames::kPalettePopupAtlas) && overlay_frames::isAtlasLoaded(atlas);
         return n;
     };
     for (const auto& t : tools) {
@@ -253,16 +261,28 @@ TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsTheToolsA
             EXPECT_TRUE(overlay_frames::isOwnFrameKept(ColorManager::getButtonPatternName(swatch->getTag(), t.tool)));
         }
 
-        // Down on one swatch, sliding on across two more, up on the last.
+        // Down on one swatch, sliding on across two more and back to the first, up on the last.
         f.log.clear();
         const int last = t.first + 2;
+        auto atlasOf = [&](int position) {
+            const char* atlas = overlay_frames::onDemandAtlasOf(ColorManager::getToolPatternName(position, t.tool));
+            return std::string(atlas ? atlas : "(none)");
+        };
         f.tools->touchBegan(f.swatch(t.first));
-        EXPECT_TRUE(overlay_frames::isAtlasLoaded(t.toolsAtlas)) << "held while the finger is down";
+        EXPECT_TRUE(overlay_frames::isAtlasLoaded(atlasOf(t.first).c_str())) << "held while the finger is down";
+        EXPECT_EQ(imageAtlasesLoaded(), 1) << "a choice reads only its colour's atlas";
         f.tools->touchMoved(f.swatch(t.first + 1));
+        f.tools->touchMoved(f.swatch(t.first));
         f.tools->touchMoved(f.swatch(last));
+        EXPECT_EQ(imageAtlasesLoaded(), 3) << "the colours passed, held while the finger is down";
         EXPECT_EQ(f.tools->getToolPosition(t.tool), last);
         f.tools->touchEnded(f.swatch(last));
-        EXPECT_EQ(linesWith(f.log, std::string("atlas ") + t.toolsAtlas + " loaded"), 1u) << "read once for the whole slide";
+        for (int p = t.first; p <= last; ++p)
+            EXPECT_EQ(linesWith(f.log, "atlas " + atlasOf(p) + " loaded"), 1u) << "read once for the whole slide: " << p;
+        const std::vector<std::string> lines = f.log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                      return l.find("ToolsLayer: atlas ") != std::string::npos && l.find(" loaded") != std::string::npos;
+                  }), 3) << "no other atlas is read";
         EXPECT_FALSE(f.log.contains(std::string("atlas ") + t.uiAtlas + " loaded")) << "the button's images were kept";
         EXPECT_EQ(imageAtlasesLoaded(), 0) << "the finger is up";
 
@@ -283,6 +303,39 @@ TEST(ToolsLayerLooks, AnOpenImagePaletteHoldsSmallFramesAndAChoiceReadsTheToolsA
         EXPECT_TRUE(f.tools->getSwatches().empty());
         EXPECT_FALSE(overlay_frames::isOwnFrameKept(ColorManager::getButtonPatternName(last, t.tool)));
         EXPECT_EQ(imageAtlasesLoaded(), 0);
+    }
+}
+
+// Every frame the overlay asks for is in the atlas its name sends it to (the overlay's own atlas
+// for the names of no on-demand one): read alone, that atlas has it.
+TEST(ToolsLayerLooks, EveryOverlayFrameIsInTheAtlasItsNameMapsTo) {
+    const std::string art = artDir();
+    if (art.empty()) GTEST_SKIP() << "no built overlay art";
+    OverlayFixture f(320, 320, art);
+    ASSERT_TRUE(f.ok());
+    overlay_frames::releaseOnDemandAtlases();
+    std::ifstream list(std::string(ZANZO_TEST_SOURCE_DIR) + "/../assets/required-frames.txt");
+    ASSERT_TRUE(list) << "assets/required-frames.txt";
+    std::map<std::string, std::vector<std::string>> byAtlas;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const char* atlas = overlay_frames::onDemandAtlasOf(line);
+        byAtlas[atlas ? atlas : overlay_frames::kOverlayAtlas].push_back(line);
+    }
+    EXPECT_EQ(byAtlas.size(), overlay_frames::onDemandAtlases().size() + 1) << "each atlas holds some of the frames";
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    for (const auto& [atlas, names] : byAtlas) {
+        if (atlas != overlay_frames::kOverlayAtlas) {
+            ASSERT_FALSE(cache.isSpriteFramesWithFileLoaded(atlas)) << atlas;
+            ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas)) << atlas;
+        }
+        for (const std::string& name : names) {
+            const engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
+            EXPECT_TRUE(frame && frame->getTexture() == engine::TextureCache::getInstance().getTextureForKey(
+                                                             atlas.substr(0, atlas.size() - 6) + ".png"))
+                << name << " in " << atlas;
+        }
+        if (atlas != overlay_frames::kOverlayAtlas) overlay_frames::releaseOnDemandAtlases();
     }
 }
 

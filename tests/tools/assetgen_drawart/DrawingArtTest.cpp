@@ -183,6 +183,36 @@ TEST_F(DrawingArtTree, WritesEveryNamedFileWhichTheEngineReadsBack) {
         EXPECT_LE(worst, 3) << testing_support::saveFailureImage(screen);
     }
 
+    // The tools' images of each pattern and shine on an atlas of their own: exactly that colour's
+    // popup image and icon, packed by the atlases' rules (a power-of-two width, the height in steps
+    // of 64, a transparent pixel around each frame).
+    for (bool pattern : {true, false}) {
+        const std::string kind = pattern ? "pattern" : "shine";
+        for (int n = 1; n <= 49; ++n) {
+            const std::string plist = assetgen::drawart::toolsAtlasPlist(pattern, n);
+            SCOPED_TRACE(plist);
+            const assetgen::drawart::AtlasReader atlas(out / plist);
+            ASSERT_TRUE(atlas.ok()) << atlas.error();
+            std::vector<std::string> names;
+            for (const auto& [name, record] : atlas.frames()) names.push_back(name);
+            const std::string number = std::to_string(n);
+            EXPECT_EQ(names, (std::vector<std::string>{"tool_" + kind + "/tool_" + kind + number + ".png",
+                                                       "tools/" + kind + "/icon_" + kind + number + ".png"}));
+            const int w = atlas.texture().width(), ht = atlas.texture().height();
+            EXPECT_EQ(w & (w - 1), 0) << w;
+            EXPECT_EQ(ht % assetgen::drawart::kAtlasHeightStep, 0) << ht;
+            for (const auto& [name, r] : atlas.frames()) {
+                ASSERT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w < w && r.y + r.h < ht) << name;
+                bool clear = true;
+                for (int x = r.x - 1; x <= r.x + r.w; ++x)
+                    clear = clear && (atlas.texture().row(r.y - 1)[x] >> 24) == 0 && (atlas.texture().row(r.y + r.h)[x] >> 24) == 0;
+                for (int y = r.y - 1; y <= r.y + r.h; ++y)
+                    clear = clear && (atlas.texture().row(y)[r.x - 1] >> 24) == 0 && (atlas.texture().row(y)[r.x + r.w] >> 24) == 0;
+                EXPECT_TRUE(clear) << name << ": a transparent pixel all round";
+            }
+        }
+    }
+
     // A frame the overlay would ask for that no atlas holds fails the run, even an up-to-date one.
     const fs::path source = fs::path(scratch.path()) / "source";
     fs::create_directories(source);

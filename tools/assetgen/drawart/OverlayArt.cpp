@@ -619,14 +619,13 @@ std::vector<AtlasFrame> swatchFrames(bool pattern) {
     return f;
 }
 
-std::vector<AtlasFrame> toolFrames(bool pattern) {
-    std::vector<AtlasFrame> f;
+// The tools popup's image and the tools button's icon of one pattern or shine (number n from 0).
+std::vector<AtlasFrame> toolFrames(bool pattern, int n) {
     const std::string kind = pattern ? "pattern" : "shine";
     const int tool = pattern ? 6 : 5;
-    for (int n = 0; n < kPaletteSize; ++n) {
-        f.push_back({kindFrame("tool_%s/tool_%s%i.png", kind, n + 1), renderFancyTool(tool, n, false)});
-        f.push_back({kindFrame("tools/%s/icon_%s%i.png", kind, n + 1), renderFancyTool(tool, n, true)});
-    }
+    std::vector<AtlasFrame> f;
+    f.push_back({kindFrame("tool_%s/tool_%s%i.png", kind, n + 1), renderFancyTool(tool, n, false)});
+    f.push_back({kindFrame("tools/%s/icon_%s%i.png", kind, n + 1), renderFancyTool(tool, n, true)});
     return f;
 }
 
@@ -636,16 +635,24 @@ std::string toolPartFrameName(int tool, ToolPart part, bool iconLook) {
     return std::string("tool parts/") + (iconLook ? "icon/" : "popup/") + toolName(tool) + "_" + partName(part) + ".png";
 }
 
+std::string toolsAtlasPlist(bool pattern, int number) {
+    return std::string("drawing/") + (pattern ? "patterns" : "shines") + "-tools-" + std::to_string(number) + ".plist";
+}
+
 const std::vector<AtlasRecipe>& overlayAtlases() {
-    static const std::vector<AtlasRecipe> atlases = {
-        {"drawing/tools-layer.plist", toolsLayerFrames},
-        {"drawing/popup-tools.plist", toolsPopupFrames},
-        {"drawing/popup-palette.plist", palettePopupFrames},
-        {"drawing/patterns-ui.plist", [] { return swatchFrames(true); }},
-        {"drawing/patterns-tools.plist", [] { return toolFrames(true); }},
-        {"drawing/shines-ui.plist", [] { return swatchFrames(false); }},
-        {"drawing/shines-tools.plist", [] { return toolFrames(false); }},
-    };
+    static const std::vector<AtlasRecipe> atlases = [] {
+        std::vector<AtlasRecipe> all = {
+            {"drawing/tools-layer.plist", toolsLayerFrames},
+            {"drawing/popup-tools.plist", toolsPopupFrames},
+            {"drawing/popup-palette.plist", palettePopupFrames},
+            {"drawing/patterns-ui.plist", [] { return swatchFrames(true); }},
+            {"drawing/shines-ui.plist", [] { return swatchFrames(false); }},
+        };
+        for (bool pattern : {true, false})
+            for (int n = 0; n < kPaletteSize; ++n)
+                all.push_back({toolsAtlasPlist(pattern, n + 1), [pattern, n] { return toolFrames(pattern, n); }});
+        return all;
+    }();
     return atlases;
 }
 

@@ -18,7 +18,14 @@ struct AtlasRecipe {
     std::function<std::vector<AtlasFrame>()> frames;  // draws the frames
 };
 
+// The overlay's atlases: its own, the two popups', the pattern and shine swatches', then the
+// tools' images of each pattern and shine on a small atlas per colour (toolsAtlasPlist), so that
+// a colour chosen in the game reads only its own two images.
 const std::vector<AtlasRecipe>& overlayAtlases();
+
+// "drawing/patterns-tools-12.plist": the tools popup's image and the tools button's icon of
+// pattern (or shine) number 1..49, as drawing/overlay/OverlayFrames.h looks them up.
+std::string toolsAtlasPlist(bool pattern, int number);
 
 // "tool parts/popup/marker_color.png", "tool parts/icon/fill_outline.png", ... (tools 0..4).
 std::string toolPartFrameName(int tool, ToolPart part, bool iconLook);
