@@ -25,6 +25,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/drawing/overlay/OverlayFixture.h"
+#include "tests/support/DrawnFrame.h"
 
 using engine::Color4B;
 using engine::Vec2;
@@ -183,19 +184,7 @@ TEST(ToolsLayerLooks, PatternAndShineAtlasesAreReadOnlyWhileNeededAndTheToolsSti
 
 namespace {
 
-// A frame drawn untransformed into a canvas of its untrimmed size.
-engine::Image drawn(engine::SpriteFrame* frame) {
-    const engine::Size size = frame->getOriginalSizeInPixels();
-    engine::RefPtr<engine::RenderTexture> canvas =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
-    if (!canvas || !sprite) return {};
-    sprite->setPosition(size.width / 2, size.height / 2);
-    canvas->begin();
-    sprite->visit();
-    canvas->end();
-    return canvas->newImage();
-}
+using testing_support::drawnFrame;
 
 // The sprite draws exactly the pixels of the atlas frame of that name (both unscaled); reads the
 // frame's atlas when it is not loaded.
@@ -203,7 +192,7 @@ testing::AssertionResult showsFrame(engine::Sprite* sprite, const std::string& n
     if (!sprite || !sprite->getSpriteFrame()) return testing::AssertionFailure() << "no frame, for " << name;
     engine::SpriteFrame* atlasFrame = overlay_frames::frame(name);
     if (!atlasFrame) return testing::AssertionFailure() << "no atlas frame " << name;
-    const engine::Image a = drawn(sprite->getSpriteFrame()), b = drawn(atlasFrame);
+    const engine::Image a = drawnFrame(sprite->getSpriteFrame()), b = drawnFrame(atlasFrame);
     if (a.isEmpty() || a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() ||
         !std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData()))
         return testing::AssertionFailure() << "the sprite does not draw " << name;

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "tests/support/DrawnFrame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneHarness.h"
 
@@ -40,18 +41,7 @@ protected:
                std::equal(a.getData(), a.getData() + a.getDataLen(), b.getData());
     }
     // A frame drawn untransformed into a canvas of its untrimmed size.
-    static engine::Image drawn(engine::SpriteFrame* frame) {
-        const engine::Size size = frame->getOriginalSizeInPixels();
-        engine::RefPtr<engine::RenderTexture> canvas =
-            engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
-        if (!canvas || !sprite) return {};
-        sprite->setPosition(size.width / 2, size.height / 2);
-        canvas->begin();
-        sprite->visit();
-        canvas->end();
-        return canvas->newImage();
-    }
+    static engine::Image drawn(engine::SpriteFrame* frame) { return testing_support::drawnFrame(frame); }
 
     testing_support::LogCapture log;
     testing_support::SceneHarness harness{640, 480};

@@ -11,38 +11,21 @@
 
 #include "tests/support/GLHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PngBytes.h"
 
 using engine::Color4B;
 using engine::Image;
 using engine::PixelBudget;
 using testing_support::LogCapture;
 using testing_support::RenderScratchDir;
+using testing_support::encodePng;
+using testing_support::writeBytes;
 
 namespace {
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-// A PNG in another colour type, written by libpng itself.
-std::vector<uint8_t> encodeWithFormat(png_uint_32 format, int w, int h, const void* pixels) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(w);
-    png.height = static_cast<png_uint_32>(h);
-    png.format = format;
-    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t size = out.size();
-    EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, pixels, 0, nullptr)) << png.message;
-    out.resize(size);
-    return out;
 }
 
 }  // namespace
@@ -111,7 +94,7 @@ class PngColourTypes : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(PngColourTypes, DecodeToRgba8) {
     const FormatCase& c = GetParam();
-    const std::vector<uint8_t> bytes = encodeWithFormat(c.format, 1, 1, c.pixels.data());
+    const std::vector<uint8_t> bytes = encodePng(c.format, 1, 1, c.pixels.data());
     Image image;
     ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size()));
     EXPECT_EQ(image.getPixel(0, 0), c.expected);
@@ -127,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PngColourTypes,
 TEST(ImageFile, RowsKeepTheirOrderAndTheFirstRowIsTheTop) {
     // A 1×2 gray PNG: the file's first row (the top) is black, the second white.
     const uint8_t rows[2] = {0, 255};
-    const std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 2, rows);
+    const std::vector<uint8_t> bytes = encodePng(PNG_FORMAT_GRAY, 1, 2, rows);
     Image image;
     ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size()));
     EXPECT_EQ(image.getPixel(0, 0), Color4B::BLACK);
@@ -197,7 +180,7 @@ TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeDecoding) {
     for (const Case& c : {Case{100000, "Image: 100000x100000 pixels are beyond the budget"},
                           Case{16384, "Image: 16384x16384 pixels are beyond the budget"},
                           Case{4000, "cannot hold 4000x4000 pixels"}}) {
-        std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, 1, 1, "\x00");
+        std::vector<uint8_t> bytes = encodePng(PNG_FORMAT_GRAY, 1, 1, "\x00");
         // IHDR: length at 8, type at 12, width and height (big-endian) at 16 and 20, CRC at 29.
         for (int offset : {16, 20})
             for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(c.side >> (24 - 8 * i));
@@ -240,7 +223,7 @@ TEST(ImageFile, TheLargestPlausibleFlatImageStillDecodes) {
     // A flat 1-bit image compresses about a thousandfold: the size check must not refuse it.
     const int w = 2048, h = 2048;
     std::vector<uint8_t> white(size_t{w} * h, 255);
-    const std::vector<uint8_t> bytes = encodeWithFormat(PNG_FORMAT_GRAY, w, h, white.data());
+    const std::vector<uint8_t> bytes = encodePng(PNG_FORMAT_GRAY, w, h, white.data());
     Image image;
     ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size())) << bytes.size() << " bytes";
     EXPECT_EQ(image.getPixel(w - 1, h - 1), Color4B::WHITE);

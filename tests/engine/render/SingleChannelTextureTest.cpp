@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -192,7 +191,7 @@ TEST(SingleChannelTexture, TheCacheLoadsAFileInTheFormAskedForOrFallsBackToRgba)
                     if (!rgb) pixels.push_back(p.a);
                 }
             const std::vector<uint8_t> png = testing_support::encodePng(c.format, image.getWidth(), image.getHeight(), pixels);
-            std::ofstream(dir.file(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            testing_support::writeBytes(dir.file(name), png);
         };
         write(mask, "mask.png");
         write(notMask, "not-mask.png");
