@@ -219,13 +219,19 @@ void Director::mainLoop(float dt) {
         }
     }
     AutoreleasePool::current().clear();
-    letDriverGoOfDeletedTextures();
+    // One release a frame at most (each costs a few milliseconds): what went after the scene
+    // switch's release is let go at the end of the next frame.
+    if (!_driverReleasedThisFrame) letDriverGoOfDeletedTextures();
+    _driverReleasedThisFrame = false;
 }
 
 void Director::letDriverGoOfDeletedTextures() {
     // After a screen's canvases or an atlas went, the driver must not keep them for later.
     if (Texture2D::takeReleasedBytes() >= kDriverReleaseBytes) {
-        if (Renderer* renderer = getRenderer()) releaseDriverReferences(*renderer);
+        if (Renderer* renderer = getRenderer()) {
+            releaseDriverReferences(*renderer);
+            _driverReleasedThisFrame = true;
+        }
     }
 }
 

@@ -138,6 +138,7 @@ private:
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     bool _sendCleanupToScene = false;
+    bool _driverReleasedThisFrame = false;   // by a scene switch: the frame's end leaves the rest to the next
     bool _endRequested = false;
     bool _ended = false;
 

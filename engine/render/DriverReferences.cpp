@@ -8,10 +8,10 @@ namespace engine {
 namespace {
 
 // More rounds than the driver has busy buffers at our busiest moments (a frame that prepares a
-// canvas switches targets a few times, more while the machine is loaded); each round costs a
-// kSide² solid draw, enough work that a buffer is still busy when the next round asks for one.
-constexpr int kRounds = 16;
-constexpr int kSide = 64;
+// canvas switches targets a few times); each round costs a tiny draw, but also a hand-over to the
+// driver's threads (about half a millisecond with 16 of them), so no more than that.
+constexpr int kRounds = 8;
+constexpr int kSide = 1;
 
 // A kSide² colour target made with plain GL objects: nothing of the scene sees it, and making it
 // asks for no frame.

@@ -2,7 +2,7 @@
 // Software GL drivers keep what they last drew with: llvmpipe's command buffers ("scenes") hold the
 // textures and render targets they used until the buffer is taken again, and it takes the first
 // free one, so a buffer that was needed only at a busy moment can keep a deleted canvas (8 MB at
-// full HD) alive for minutes. releaseDriverReferences draws a small square a few times into two
+// full HD) alive for minutes. releaseDriverReferences draws a pixel a few times into two 1×1
 // targets, one after the other without waiting, so that every buffer is taken once more and lets
 // go of what it held (after waiting for the ones still drawing: one busy when the rounds pass it
 // would be skipped); the last draws also replace the textures the driver keeps bound. It then

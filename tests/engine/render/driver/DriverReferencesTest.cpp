@@ -55,13 +55,15 @@ std::vector<RefPtr<RenderTarget>> drawThreeCanvases(engine::Renderer& renderer) 
     return canvases;
 }
 
-// A scene that notes the heap when it enters.
+// A scene that notes the heap when it enters, and may draw canvases and drop them there.
 class HeapOnEntering : public engine::Scene {
 public:
     double heapAtEntering = 0;
+    engine::Renderer* dropCanvasesWith = nullptr;
     void onEnter() override {
         engine::Scene::onEnter();
         heapAtEntering = heapBytes();
+        if (dropCanvasesWith) drawThreeCanvases(*dropCanvasesWith);
     }
 };
 
@@ -95,6 +97,31 @@ TEST(DriverReferencesTest, APoppedScenesCanvasesAreGoneBeforeTheNextSceneEnters)
     // The scene under it loads its own art when it enters: the driver has let go of the canvases by then.
     EXPECT_LT(under->heapAtEntering - before, 0.5 * kCanvasBytes)
         << "the driver still held " << (under->heapAtEntering - before) / kCanvasBytes << " canvases";
+}
+
+TEST(DriverReferencesTest, CanvasesDroppedAfterASceneSwitchAreLetGoByTheNextFrame) {
+    // The switch's release is the frame's one; what goes after it waits for the next frame's end.
+    SceneHarness stage(64, 64);
+    ASSERT_TRUE(stage.ok());
+    RefPtr<HeapOnEntering> under = RefPtr<HeapOnEntering>::adopt(new HeapOnEntering());
+    ASSERT_TRUE(under->init());
+    stage.run(under.get());
+    stage.step();
+    const double before = heapBytes();
+    {
+        RefPtr<HoldingCanvases> over = RefPtr<HoldingCanvases>::adopt(new HoldingCanvases());
+        ASSERT_TRUE(over->init());
+        engine::Director::getInstance()->pushScene(over.get());
+        stage.step();
+        over->canvases = drawThreeCanvases(stage.renderer());
+        ASSERT_EQ(over->canvases.size(), 3u);
+        if (heapBytes() - before < 2.5 * kCanvasBytes) GTEST_SKIP() << "textures do not live in the heap with this driver";
+    }
+    under->dropCanvasesWith = &stage.renderer();
+    engine::Director::getInstance()->popScene();
+    stage.step(2);
+    EXPECT_LT(heapBytes() - before, 0.5 * kCanvasBytes)
+        << "the driver still holds " << (heapBytes() - before) / kCanvasBytes << " canvases";
 }
 
 TEST(DriverReferencesTest, DeletedCanvasesGiveTheirStorageBackWithinTheFrame) {
