@@ -73,17 +73,19 @@ public:
     std::vector<RefPtr<RenderTarget>> canvases;
 };
 
-}  // namespace
-
-TEST(DriverReferencesTest, APoppedScenesCanvasesAreGoneBeforeTheNextSceneEnters) {
-    SceneHarness stage(64, 64);
-    ASSERT_TRUE(stage.ok());
+// A scene noting the heap under a scene that holds three screen canvases; a test pops the top one.
+class SceneSwitch : public ::testing::Test {
+protected:
+    SceneHarness stage{64, 64};
     RefPtr<HeapOnEntering> under = RefPtr<HeapOnEntering>::adopt(new HeapOnEntering());
-    ASSERT_TRUE(under->init());
-    stage.run(under.get());
-    stage.step();
-    const double before = heapBytes();
-    {
+    double before = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(stage.ok());
+        ASSERT_TRUE(under->init());
+        stage.run(under.get());
+        stage.step();
+        before = heapBytes();
         RefPtr<HoldingCanvases> over = RefPtr<HoldingCanvases>::adopt(new HoldingCanvases());
         ASSERT_TRUE(over->init());
         engine::Director::getInstance()->pushScene(over.get());
@@ -92,36 +94,24 @@ TEST(DriverReferencesTest, APoppedScenesCanvasesAreGoneBeforeTheNextSceneEnters)
         ASSERT_EQ(over->canvases.size(), 3u);
         if (heapBytes() - before < 2.5 * kCanvasBytes) GTEST_SKIP() << "textures do not live in the heap with this driver";
     }
+    double canvasesHeld(double heap) const { return (heap - before) / kCanvasBytes; }
+};
+
+}  // namespace
+
+TEST_F(SceneSwitch, APoppedScenesCanvasesAreGoneBeforeTheNextSceneEnters) {
     engine::Director::getInstance()->popScene();
     stage.step();
     // The scene under it loads its own art when it enters: the driver has let go of the canvases by then.
-    EXPECT_LT(under->heapAtEntering - before, 0.5 * kCanvasBytes)
-        << "the driver still held " << (under->heapAtEntering - before) / kCanvasBytes << " canvases";
+    EXPECT_LT(canvasesHeld(under->heapAtEntering), 0.5) << "the driver still held them";
 }
 
-TEST(DriverReferencesTest, CanvasesDroppedAfterASceneSwitchAreLetGoByTheNextFrame) {
+TEST_F(SceneSwitch, CanvasesDroppedAfterTheSwitchAreLetGoByTheNextFrame) {
     // The switch's release is the frame's one; what goes after it waits for the next frame's end.
-    SceneHarness stage(64, 64);
-    ASSERT_TRUE(stage.ok());
-    RefPtr<HeapOnEntering> under = RefPtr<HeapOnEntering>::adopt(new HeapOnEntering());
-    ASSERT_TRUE(under->init());
-    stage.run(under.get());
-    stage.step();
-    const double before = heapBytes();
-    {
-        RefPtr<HoldingCanvases> over = RefPtr<HoldingCanvases>::adopt(new HoldingCanvases());
-        ASSERT_TRUE(over->init());
-        engine::Director::getInstance()->pushScene(over.get());
-        stage.step();
-        over->canvases = drawThreeCanvases(stage.renderer());
-        ASSERT_EQ(over->canvases.size(), 3u);
-        if (heapBytes() - before < 2.5 * kCanvasBytes) GTEST_SKIP() << "textures do not live in the heap with this driver";
-    }
     under->dropCanvasesWith = &stage.renderer();
     engine::Director::getInstance()->popScene();
     stage.step(2);
-    EXPECT_LT(heapBytes() - before, 0.5 * kCanvasBytes)
-        << "the driver still holds " << (heapBytes() - before) / kCanvasBytes << " canvases";
+    EXPECT_LT(canvasesHeld(heapBytes()), 0.5) << "the driver still holds them";
 }
 
 TEST(DriverReferencesTest, DeletedCanvasesGiveTheirStorageBackWithinTheFrame) {
