@@ -138,13 +138,19 @@ RefPtr<Texture2D> Texture2D::createWithPngRows(PngRows& rows, TextureForm form, 
     return texture;
 }
 
-RefPtr<Texture2D> Texture2D::createWithImage(const Image& image, TextureForm form) {
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image, TextureForm form, Misfit* misfit) {
     if (form == TextureForm::Rgba) return createWithImage(image);
     if (image.isEmpty()) {
         logAt(LogLevel::Error, "Texture2D: empty image");
         return nullptr;
     }
     if (const long bad = firstPixelNotIn(image, form); bad >= 0) {
+        if (misfit) {
+            const int w = image.getWidth();
+            const Color4B c = image.getPixel(int(bad % w), int(bad / w));
+            *misfit = {bad, image.hasPremultipliedAlpha() ? c : premultiplied(c)};
+            return nullptr;
+        }
         logAt(LogLevel::Error, "Texture2D: the %dx%d image is not a %s (pixel %ld,%ld); no texture made", image.getWidth(),
               image.getHeight(), textureFormName(form), bad % image.getWidth(), bad / image.getWidth());
         return nullptr;

@@ -55,9 +55,9 @@ public:
     static RefPtr<Texture2D> createWithPngRows(PngRows& rows, TextureForm form = TextureForm::Rgba,
                                                Misfit* misfit = nullptr);
     // The same in `form`: a single-channel texture of the image's alpha when every pixel fits the
-    // form, else null and a log line (never a texture with other pixels; TextureCache falls back
-    // to RGBA). Rgba is createWithImage.
-    static RefPtr<Texture2D> createWithImage(const Image& image, TextureForm form);
+    // form, else null and a log line, or, with `misfit`, null and the pixel in it, unlogged (never
+    // a texture with other pixels; TextureCache falls back to RGBA). Rgba is createWithImage.
+    static RefPtr<Texture2D> createWithImage(const Image& image, TextureForm form, Misfit* misfit = nullptr);
     // The index (y · width + x) of the first pixel of `image` (straight or premultiplied alpha)
     // whose premultiplied value `form` cannot hold, or -1 when every pixel fits.
     static long firstPixelNotIn(const Image& image, TextureForm form);

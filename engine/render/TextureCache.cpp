@@ -63,12 +63,12 @@ Texture2D* TextureCache::addImage(const std::string& path, const PixelBudget& bu
                 // In place: Texture2D would otherwise premultiply a copy, a second full image
                 // alive during the upload.
                 image.premultiplyAlpha();
-                if (const long bad = Texture2D::firstPixelNotIn(image, form); bad >= 0) {
-                    loadedAsRgba(bad, image.getWidth(),
-                                 image.getPixel(int(bad % image.getWidth()), int(bad / image.getWidth())));
-                    form = TextureForm::Rgba;
+                Texture2D::Misfit misfit;
+                texture = Texture2D::createWithImage(image, form, &misfit);
+                if (!texture && misfit.index >= 0) {
+                    loadedAsRgba(misfit.index, image.getWidth(), misfit.pixel);
+                    texture = Texture2D::createWithImage(image);
                 }
-                texture = Texture2D::createWithImage(image, form);
             }
         }
     }

@@ -45,7 +45,6 @@ constexpr int kPadding = 2;      // transparent pixels between packed regions
 constexpr int kMaxPageSide = 2048;
 constexpr int kPageHeightStep = 64;
 
-
 struct Packed {
     std::string name;
     const Surface* image;
@@ -53,24 +52,19 @@ struct Packed {
     int page = 0, x = 0, y = 0;
 };
 
-// Shelf packing of regions sorted by height; answers the needed height for a page width.
-int shelfPack(std::vector<Packed>& items, int pageWidth, int maxHeight, int firstPage, int* pagesUsed) {
-    int x = kPadding, y = kPadding, shelf = 0, page = firstPage, used = 0;
+// Shelf packing of regions sorted by height onto as many kMaxPageSide pages as they need (when no
+// single page holds them); answers the number of pages, or 0 when a region is larger than a page.
+int shelfPackPages(std::vector<Packed>& items) {
+    int x = kPadding, y = kPadding, shelf = 0, page = 0;
     for (auto& it : items) {
         const int w = it.trim.w + kPadding, h = it.trim.h + kPadding;
-        if (w + kPadding > pageWidth) return -1;
-        if (x + w > pageWidth) x = kPadding, y += shelf, shelf = 0;
-        if (y + h > maxHeight) {
-            if (!pagesUsed) return -1;
-            ++page, x = kPadding, y = kPadding, shelf = 0;
-            if (h + kPadding > maxHeight) return -1;
-        }
+        if (w + kPadding > kMaxPageSide || h + kPadding > kMaxPageSide) return 0;
+        if (x + w > kMaxPageSide) x = kPadding, y += shelf, shelf = 0;
+        if (y + h > kMaxPageSide) ++page, x = kPadding, y = kPadding, shelf = 0;
         it.page = page, it.x = x, it.y = y;
         x += w, shelf = std::max(shelf, h);
-        used = std::max(used, y + shelf);
     }
-    if (pagesUsed) *pagesUsed = page - firstPage + 1;
-    return used;
+    return page + 1;
 }
 
 }  // namespace
@@ -154,21 +148,20 @@ std::optional<SkeletonFiles> SkeletonBuilder::build(const std::string& stem) con
     sizes.reserve(items.size());
     for (const auto& it : items) sizes.push_back({it.trim.w, it.trim.h});
     int bestW = 0, bestH = 0;
-    long long bestArea = 0;
     PackResult best;
     for (int w = 128; w <= kMaxPageSide; w *= 2) {
         PackResult packed = packRectanglesInWidth(sizes, kPadding, w, kMaxPageSide);
         if (!packed.ok) continue;
         const int h = std::min(kMaxPageSide, (packed.height + kPageHeightStep - 1) / kPageHeightStep * kPageHeightStep);
-        const long long area = static_cast<long long>(w) * h;
-        if (bestW == 0 || area < bestArea) bestW = w, bestH = h, bestArea = area, best = std::move(packed);
+        if (bestW == 0 || static_cast<long long>(w) * h < static_cast<long long>(bestW) * bestH)
+            bestW = w, bestH = h, best = std::move(packed);
     }
     int pages = 1;
     if (bestW != 0) {
         for (size_t i = 0; i < items.size(); ++i) items[i].x = best.places[i].x, items[i].y = best.places[i].y;
     } else {
-        const int used = shelfPack(items, kMaxPageSide, kMaxPageSide, 0, &pages);
-        if (used < 0) {
+        pages = shelfPackPages(items);
+        if (pages == 0) {
             std::fprintf(stderr, "assetgen: menuart: %s: a region is larger than an atlas page\n", stem.c_str());
             return std::nullopt;
         }
