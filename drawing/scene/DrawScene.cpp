@@ -49,6 +49,8 @@ engine::RefPtr<engine::SpriteFrame> partFrame(engine::Texture2D* texture, const 
 // each other pixel for pixel, and a linear lookup would blur the edges of the regions.
 }  // namespace
 
+engine::Rect DrawScene::screenRect() { return {0, 0, getScreenWidth(1), getScreenHeight(1)}; }
+
 DrawScene::Canvas* DrawScene::makeCanvasAt(const engine::Rect& rect) {
     auto* canvas = DrawScene::Canvas::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
     if (!canvas) return nullptr;
@@ -60,7 +62,7 @@ DrawScene::Canvas* DrawScene::makeCanvasAt(const engine::Rect& rect) {
 
 namespace {
 
-DrawScene::Canvas* makeScreenCanvas() { return DrawScene::makeCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)}); }
+DrawScene::Canvas* makeScreenCanvas() { return DrawScene::makeCanvasAt(DrawScene::screenRect()); }
 
 // The screen rectangle, in whole points and inside the screen, that a region's trimmed frame covers
 // when drawn with anchor middle at `centre` and `scale` (as drawWhiteMask draws it).
@@ -280,7 +282,7 @@ void DrawScene::initCanvases() {
         renderDraw();
         sprite->setTexture(nullptr);   // the sprite lives until the frame ends; its texture need not
     }
-    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
+    growMainBounds(screenRect());
 }
 
 engine::Size DrawScene::getPictureSize() const {
@@ -446,7 +448,7 @@ void DrawScene::showOnly(Canvas* canvas, const engine::Rect& rect) {
 
 engine::Rect DrawScene::regionRect(int region) const {
     if (region >= 0 && static_cast<size_t>(region) < _regionRects.size()) return _regionRects[region];
-    return {0, 0, getScreenWidth(1), getScreenHeight(1)};
+    return screenRect();
 }
 
 void DrawScene::growMainBounds(const engine::Rect& rect) {
@@ -460,7 +462,7 @@ void DrawScene::growMainBounds(const engine::Rect& rect) {
 void DrawScene::syncMainBounds() {
     if (!_mainCanvas || _mainCanvas->getRenderTarget()->getWriteCount() == _mainWrites) return;
     _mainBounds = engine::Rect::ZERO;
-    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
+    growMainBounds(screenRect());
 }
 
 void DrawScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, uint32_t parentFlags) {
@@ -556,7 +558,7 @@ bool DrawScene::makeRoomForCanvas() {
 }
 
 DrawScene::Canvas* DrawScene::getCleanCanvas() {
-    return makeRoomForCanvas() ? holdCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)}) : nullptr;
+    return makeRoomForCanvas() ? holdCanvasAt(screenRect()) : nullptr;
 }
 
 DrawScene::Canvas* DrawScene::holdCanvasAt(const engine::Rect& rect) {
@@ -669,7 +671,7 @@ void DrawScene::clearButtonPressed() {
     _mainCanvas->beginWithClear(1, 1, 1, 1);
     _mainCanvas->end();
     renderDraw();
-    growMainBounds({0, 0, getScreenWidth(1), getScreenHeight(1)});
+    growMainBounds(screenRect());
     if (_toolsLayer) _toolsLayer->setUndoButtonEnabled();
 }
 

@@ -120,6 +120,7 @@ public:
     static Canvas* makeCanvasAt(const engine::Rect& rect);
     // The world rectangle (points) a canvas lies on and holds.
     static engine::Rect canvasRect(const Canvas* canvas);
+    static engine::Rect screenRect();   // the whole screen in world points: 0, 0, W, H
     void completeDraw();
     static void renderDraw();   // runs the renderer's queued drawing now (not while the frame loop is stopped)
 

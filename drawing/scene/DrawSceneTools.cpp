@@ -175,7 +175,7 @@ void DrawScene::preparePatternCanvas(int region) {
     releasePatternCanvas();
     const engine::Rect rect = regionRect(region);   // the tiles beyond it would land nothing
     // Of the screen's size, like the stroke canvas: the mask lands on the same pixels as there.
-    _patternCanvas = makeCanvasAt({0, 0, getScreenWidth(1), getScreenHeight(1)});
+    _patternCanvas = makeCanvasAt(screenRect());
     if (!_patternCanvas) return;
     addChild(_patternCanvas.get(), kPatternCanvasDepth);
     showOnly(_patternCanvas.get(), rect);
