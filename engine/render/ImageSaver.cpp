@@ -66,7 +66,9 @@ void ImageSaver::run() {
         _jobs.pop_front();
         _writing = keyOf(job.path);
         lock.unlock();
-        const bool ok = job.image.saveToFile(job.path);   // un-premultiplies, encodes, writes atomically
+        // The job owns its image: straightened in place, the encoder needs no copy of it.
+        job.image.unpremultiplyAlpha();
+        const bool ok = job.image.saveToFile(job.path);   // encodes, writes atomically
         if (!ok) logAt(LogLevel::Error, "ImageSaver: cannot save %s", job.path.c_str());
         // The main-thread hand-over that the network workers use: the director's queue while one
         // runs (safe from any thread, and without a director the module keeps it).
