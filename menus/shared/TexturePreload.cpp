@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -19,14 +21,47 @@ namespace {
 
 struct Decoded {
     size_t index = 0;
+    size_t bytes = 0;   // as reserved from the header
     engine::Image image;
     bool ok = false;
 };
 
-// The decoded images, handed from the workers to the uploading thread; a worker waits while
-// kPreloadWorkers images wait for their upload.
+// The RGBA bytes the PNG's header announces (0 when it has none that can be read): enough to keep
+// the decodes in flight within their bound; the decoder still checks the file against the budget.
+size_t decodedBytesOf(const std::vector<uint8_t>& file, const engine::PixelBudget& budget) {
+    static constexpr uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
+    if (file.size() < 24 || !std::equal(std::begin(kIhdr), std::end(kIhdr), file.begin() + 12)) return 0;
+    auto bigEndian = [&](size_t at) {
+        return int64_t{file[at]} << 24 | int64_t{file[at + 1]} << 16 | int64_t{file[at + 2]} << 8 | int64_t{file[at + 3]};
+    };
+    const int64_t width = bigEndian(16), height = bigEndian(20);
+    return budget.allows(width, height) ? static_cast<size_t>(width * height * 4) : 0;
+}
+
+// The decoded images, handed from the workers to the uploading thread. A worker reserves its
+// image's bytes before it decodes and waits while they would not fit beside those reserved (unless
+// none are), and waits while kPreloadWorkers images wait for their upload; the uploading thread
+// gives the bytes back once the image is uploaded and freed.
 class Handover {
 public:
+    explicit Handover(size_t bytesAtOnce) : _bytesAtOnce(bytesAtOnce) {}
+
+    void reserve(size_t bytes) {
+        std::unique_lock lock(_mutex);
+        _roomFreed.wait(lock, [&] { return _reserved == 0 || _reserved + bytes <= _bytesAtOnce; });
+        _reserved += bytes;
+        _mostReserved = std::max(_mostReserved, _reserved);
+    }
+    void giveBack(size_t bytes) {
+        const std::lock_guard lock(_mutex);
+        _reserved -= bytes;
+        _roomFreed.notify_all();
+    }
+    size_t mostReserved() const {
+        const std::lock_guard lock(_mutex);
+        return _mostReserved;
+    }
+
     void put(Decoded decoded) {
         std::unique_lock lock(_mutex);
         _roomFreed.wait(lock, [this] { return _ready.size() < kPreloadWorkers; });
@@ -38,19 +73,21 @@ public:
         _readyAdded.wait(lock, [this] { return !_ready.empty(); });
         Decoded decoded = std::move(_ready.front());
         _ready.pop_front();
-        _roomFreed.notify_one();
+        _roomFreed.notify_all();
         return decoded;
     }
 
 private:
-    std::mutex _mutex;
+    const size_t _bytesAtOnce;
+    mutable std::mutex _mutex;
     std::condition_variable _readyAdded, _roomFreed;
     std::deque<Decoded> _ready;
+    size_t _reserved = 0, _mostReserved = 0;
 };
 
 }  // namespace
 
-int preloadTextures(const std::vector<std::string>& files) {
+PreloadResult preloadTextures(const std::vector<std::string>& files, size_t decodedBytesAtOnce) {
     engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     std::vector<std::string> keys;
@@ -61,10 +98,11 @@ int preloadTextures(const std::vector<std::string>& files) {
             continue;
         keys.push_back(key);
     }
-    if (keys.empty()) return 0;
+    PreloadResult result;
+    if (keys.empty()) return result;
 
     const engine::PixelBudget budget = engine::TextureCache::defaultBudget();   // as addImage(name) decodes
-    Handover handover;
+    Handover handover(decodedBytesAtOnce);
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     const size_t count = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kPreloadWorkers), keys.size());
@@ -73,23 +111,31 @@ int preloadTextures(const std::vector<std::string>& files) {
             for (size_t i = next++; i < keys.size(); i = next++) {
                 Decoded decoded;
                 decoded.index = i;
-                decoded.ok = decoded.image.initWithImageFile(keys[i], budget);
+                std::vector<uint8_t> file = engine::Image::readImageFile(keys[i], budget);
+                decoded.bytes = decodedBytesOf(file, budget);
+                handover.reserve(decoded.bytes);
+                decoded.ok = !file.empty() && decoded.image.initWithImageData(file.data(), file.size(), budget);
+                file = {};
                 if (decoded.ok) decoded.image.premultiplyAlpha();
                 handover.put(std::move(decoded));
             }
         });
     }
-    int uploaded = 0;
     for (size_t done = 0; done < keys.size(); ++done) {
-        const Decoded decoded = handover.take();
-        if (!decoded.ok) {
-            engine::logAt(engine::LogLevel::Warning, "TexturePreload: cannot decode %s", keys[decoded.index].c_str());
-            continue;
-        }
-        if (cache.addImage(decoded.image, keys[decoded.index])) ++uploaded;
+        size_t bytes = 0;
+        {
+            const Decoded decoded = handover.take();
+            bytes = decoded.bytes;
+            if (!decoded.ok)
+                engine::logAt(engine::LogLevel::Warning, "TexturePreload: cannot decode %s", keys[decoded.index].c_str());
+            else if (cache.addImage(decoded.image, keys[decoded.index]))
+                ++result.uploaded;
+        }   // the decoded image is freed before its bytes are given back
+        handover.giveBack(bytes);
     }
     for (std::thread& worker : workers) worker.join();
-    return uploaded;
+    result.mostDecodedBytes = handover.mostReserved();
+    return result;
 }
 
 std::vector<std::string> skeletonAtlasPages(const std::string& atlasFile) {

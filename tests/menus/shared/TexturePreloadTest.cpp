@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/platform/FileUtils.h"
@@ -56,7 +57,7 @@ TEST_F(TexturePreloadTest, FillsTheCacheUnderAddImagesKeysAndSkipsMissingRepeate
 
     const int uploaded = preloadTextures(
         {"p0.png", "p1.png", "missing.png", "p2.png", "p0.png", "broken.png", "p3.png", "p4.png", dir.file("p1.png"),
-         "p5.png", ""});
+         "p5.png", ""}).uploaded;
     EXPECT_EQ(uploaded, 5);
     EXPECT_EQ(cache.getTextureCount(), 6u);
     EXPECT_EQ(cache.getTextureForKey("broken.png"), nullptr);
@@ -70,13 +71,43 @@ TEST_F(TexturePreloadTest, FillsTheCacheUnderAddImagesKeysAndSkipsMissingRepeate
         EXPECT_EQ(preloaded->getPixelsWide(), 16);
     }
     EXPECT_EQ(cache.getTextureCount(), 6u);
-    EXPECT_EQ(preloadTextures({"p0.png", "missing.png"}), 0) << "nothing new";
+    EXPECT_EQ(preloadTextures({"p0.png", "missing.png"}).uploaded, 0) << "nothing new";
+}
+
+TEST_F(TexturePreloadTest, DecodesNoMoreAtOnceThanItsBoundAllowsAndStillLoadsEverything) {
+    // Twelve 16 x 16 pictures (1 KB decoded each) and a 64 x 64 one (16 KB, beyond the bound).
+    std::vector<std::string> names;
+    for (int k = 0; k < 12; ++k) {
+        names.push_back("q" + std::to_string(k) + ".png");
+        writePicture(names.back(), k % 6);
+    }
+    engine::Image large(64, 64);
+    large.fill({9, 99, 199, 255});
+    ASSERT_TRUE(large.saveToFile(dir.file("large.png")));
+    names.insert(names.begin() + 5, "large.png");
+    struct Case {
+        size_t bytesAtOnce;
+        size_t most;   // the most that may be decoded at once
+    } cases[] = {
+        {2 * 1024, 16 * 1024},   // two small ones side by side; the large one alone
+        {0, 16 * 1024},          // one at a time
+    };
+    auto& cache = engine::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        cache.removeAllTextures();
+        const PreloadResult result = preloadTextures(names, c.bytesAtOnce);
+        EXPECT_EQ(result.uploaded, 13) << c.bytesAtOnce;
+        EXPECT_LE(result.mostDecodedBytes, c.most) << c.bytesAtOnce;
+        EXPECT_GE(result.mostDecodedBytes, 16u * 1024) << "the large one is counted by its header's size";
+        ASSERT_NE(cache.getTextureForKey(dir.file("large.png")), nullptr);
+        EXPECT_EQ(cache.getTextureForKey(dir.file("large.png"))->getPixelsWide(), 64);
+    }
 }
 
 TEST_F(TexturePreloadTest, APreloadedPictureDrawsAsOneLoadedByTheCache) {
     writePicture("left.png", 3);
     writePicture("right.png", 3);
-    ASSERT_EQ(preloadTextures({"left.png"}), 1);
+    ASSERT_EQ(preloadTextures({"left.png"}).uploaded, 1);
     auto* scene = engine::Scene::create();
     for (const char* name : {"left.png", "right.png"}) {
         engine::Sprite* sprite = engine::Sprite::create(name);
@@ -103,7 +134,7 @@ TEST_F(TexturePreloadTest, ASkeletonFindsItsPreloadedAtlasPages) {
     EXPECT_TRUE(skeletonAtlasPages("main_menu/missing.atlas").empty());
     const std::vector<std::string> pages = skeletonAtlasPages("main_menu/zoo.atlas");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(preloadTextures(pages), 1);
+    EXPECT_EQ(preloadTextures(pages).uploaded, 1);
     auto& cache = engine::TextureCache::getInstance();
     const size_t count = cache.getTextureCount();
     engine::RefPtr<engine::SkeletonAnimation> zoo =
