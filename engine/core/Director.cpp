@@ -178,7 +178,10 @@ void Director::setNextScene() {
     }
     _runningScene = next;
     // A popped scene goes before the next one enters, so that the two never hold their textures
-    // at the same time (one held elsewhere, on the stack or by a transition, stays).
+    // at the same time (one held elsewhere, on the stack or by a transition, stays). What was
+    // autoreleased since the last frame goes first: a sprite made once to draw the leaving scene's
+    // canvas (the page's icon, as the page is left) would keep that canvas until the frame's end.
+    AutoreleasePool::current().clear();
     previous = nullptr;
     // And the driver lets go of them before the next scene loads its own, not after its frame.
     letDriverGoOfDeletedTextures();

@@ -5,7 +5,9 @@
 // Frame (`mainLoop(dt)`, dt in seconds since the previous frame, given by the host):
 //   1. the scheduler's run-on-main-thread queue is drained;
 //   2. the scheduler runs (per-frame updates by priority, the ActionManager first, then keyed entries);
-//   3. a pending scene change takes effect;
+//   3. a pending scene change takes effect: the outgoing scene exits, the autorelease pool is
+//      drained and the scene released (a popped one is gone, its textures let go of by the driver)
+//      before the incoming one enters;
 //   4. when a redraw was requested, the running scene is drawn and the view's buffers swapped;
 //   5. the autorelease pool is drained; when 1 MB or more of textures went in this frame, the
 //      driver is made to let go of them (releaseDriverReferences).
@@ -86,6 +88,10 @@ public:
     static constexpr float kWaitForever = 1e9f;
     float getIdleWait() const;
     float getDeltaTime() const { return _deltaTime; }         // dt of the last frame that ran
+    // Once 1 MB of textures went since the last time, the driver lets go of them (at most once a
+    // frame; the frame's end takes what is left): a scene switch calls it between the scene that
+    // went and the one that comes, and so does a transition that switches at its midpoint.
+    void letDriverGoOfDeletedTextures();
 
     // --- display ---
     void setOpenGLView(GLView* view);  // retained; null detaches
@@ -121,7 +127,6 @@ private:
     Director& operator=(const Director&) = delete;
 
     void setNextScene();
-    void letDriverGoOfDeletedTextures();   // releaseDriverReferences once 1 MB of textures went
     void finishRun();
     void exitAndCleanUpScenes();
     void teardown();

@@ -22,6 +22,7 @@ protected:
     TransitionFade() = default;
     void startTransition() override;
     bool isInSceneOnTop() const override { return false; }
+    bool switchesAtMidpoint() const override { return true; }   // the screen is all colour there
 
 private:
     Color3B _color;

@@ -46,7 +46,7 @@ void TransitionScene::onEnter() {
     _cleanupOutScene = Director::getInstance()->isSendCleanupToScene();
     _eventDispatcher->setEnabled(false);
     _outScene->onExitTransitionDidStart();
-    _inScene->onEnter();
+    if (!switchesAtMidpoint()) _inScene->onEnter();
     startTransition();
 }
 
@@ -57,6 +57,18 @@ void TransitionScene::startTransition() {
 void TransitionScene::hideOutShowIn() {
     _inScene->setVisible(true);
     _outScene->setVisible(false);
+    if (_started && !_finished && switchesAtMidpoint() && !_inScene->isRunning()) {
+        leaveOutScene();
+        Director::getInstance()->letDriverGoOfDeletedTextures();
+        _inScene->onEnter();
+    }
+}
+
+void TransitionScene::leaveOutScene() {
+    if (_outSceneLeft) return;
+    _outSceneLeft = true;
+    if (_outScene->isRunning()) _outScene->onExit();
+    if (_cleanupOutScene) _outScene->cleanup();
 }
 
 void TransitionScene::finish() {
@@ -66,8 +78,8 @@ void TransitionScene::finish() {
     unschedule(kFinishKey);
     _inScene->setVisible(true);
     _outScene->setVisible(true);
-    if (_outScene->isRunning()) _outScene->onExit();
-    if (_cleanupOutScene) _outScene->cleanup();
+    leaveOutScene();
+    if (!_inScene->isRunning()) _inScene->onEnter();   // a switch at the midpoint that did not come
     _inScene->onEnterTransitionDidFinish();
     _eventDispatcher->setEnabled(true);
     Director::getInstance()->replaceScene(_inScene);
@@ -78,8 +90,7 @@ void TransitionScene::onExit() {
     if (!_started || _finished) return;
     // Left before it finished (replaced, or the director was torn down): undo what onEnter began.
     _finished = true;
-    if (_outScene->isRunning()) _outScene->onExit();
-    if (_cleanupOutScene) _outScene->cleanup();
+    leaveOutScene();
     if (_inScene->isRunning()) {
         _inScene->onExitTransitionDidStart();
         _inScene->onExit();

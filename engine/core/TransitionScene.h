@@ -8,6 +8,11 @@
 // scene onEnterTransitionDidFinish, and the transition replaces itself with the incoming scene. Touch
 // and key dispatch is off while it runs.
 //
+// A transition whose screen shows neither scene half-way (a fade through a colour) switches there
+// instead: at hideOutShowIn the outgoing scene gets onExit (and cleanup), the driver lets go of the
+// textures it dropped, and only then does the incoming scene get onEnter, so that the two scenes
+// never hold their textures at the same time. Finished before its midpoint, it switches at the end.
+//
 // Subclasses (a fade through a colour, ...) override startTransition() to run their own actions on
 // their own children and call finish() at the end, and may call hideOutShowIn() half-way. The
 // transition draws the outgoing and incoming scenes (isInSceneOnTop() says which goes last) and then
@@ -40,6 +45,8 @@ protected:
     // Starts the effect. The default finishes after the duration.
     virtual void startTransition();
     virtual bool isInSceneOnTop() const { return true; }
+    // True for a transition that switches at hideOutShowIn (above).
+    virtual bool switchesAtMidpoint() const { return false; }
 
     RefPtr<Scene> _inScene;
     RefPtr<Scene> _outScene;
@@ -47,6 +54,10 @@ protected:
     bool _cleanupOutScene = true;
     bool _started = false;
     bool _finished = false;
+
+private:
+    void leaveOutScene();   // its onExit and cleanup, once
+    bool _outSceneLeft = false;
 };
 
 }  // namespace engine

@@ -257,6 +257,32 @@ TEST_F(DirectorTest, PurgeCachedDataRunsEveryHook) {
     EXPECT_EQ(b, 2);
 }
 
+namespace {
+// What an input handler makes and autoreleases between two frames (a sprite drawing the leaving
+// scene's canvas once); notes in the log when it goes.
+class LoggingObject : public Ref {
+public:
+    explicit LoggingObject(Log* log) : _log(log) {}
+    ~LoggingObject() override { _log->push_back("object.gone"); }
+
+private:
+    Log* _log;
+};
+}  // namespace
+
+TEST_F(SceneStackTest, WhatWasAutoreleasedBeforeASceneChangeGoesBeforeTheIncomingSceneEnters) {
+    RefPtr<LoggingScene> a = LoggingScene::create("A", &log);
+    director()->runWithScene(a);
+    step();
+    director()->pushScene(LoggingScene::create("B", &log));
+    step();
+    log.clear();
+    (new LoggingObject(&log))->autorelease();
+    director()->popScene();
+    step();
+    EXPECT_EQ(log, (Log{"B.exitStart", "B.exit", "B.cleanup", "object.gone", "A.enter", "A.enterDone"}));
+}
+
 // --- transitions -------------------------------------------------------------------------------
 
 TEST_F(SceneStackTest, ReplaceThroughATransition) {
@@ -353,6 +379,74 @@ TEST_F(SceneStackTest, TransitionSubclassDrivesItsOwnTimeline) {
     step(2, 0.25f);
     EXPECT_EQ(director()->getRunningScene(), b.get());
     EXPECT_TRUE(a->isVisible());  // visibility restored for whoever shows A again
+}
+
+namespace {
+// A fade through a colour: neither scene shows at its midpoint, so it switches there.
+class SwitchingHalfwayTransition : public HalfwayTransition {
+public:
+    static SwitchingHalfwayTransition* create(float duration, Scene* scene) {
+        auto* t = new SwitchingHalfwayTransition();
+        t->initWithDuration(duration, scene);
+        t->autorelease();
+        return t;
+    }
+
+protected:
+    bool switchesAtMidpoint() const override { return true; }
+};
+}  // namespace
+
+TEST_F(SceneStackTest, ATransitionThatSwitchesAtItsMidpointExitsTheOutgoingSceneBeforeTheIncomingEnters) {
+    struct Case {
+        const char* name;
+        bool push;
+        bool finishedEarly;   // finish() before the midpoint
+        Log firstHalf, atMidpoint, atEnd;
+    } cases[] = {
+        {"replaced", false, false, {"A.exitStart"}, {"A.exit", "A.cleanup", "B.enter"}, {"B.enterDone"}},
+        {"pushed", true, false, {"A.exitStart"}, {"A.exit", "B.enter"}, {"B.enterDone"}},
+        {"finished early", false, true, {"A.exitStart"}, {}, {"A.exit", "A.cleanup", "B.enter", "B.enterDone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();   // a fresh director for each case
+        RefPtr<LoggingScene> a = LoggingScene::create("A", &log);
+        RefPtr<LoggingScene> b = LoggingScene::create("B", &log);
+        director()->runWithScene(a);
+        step();
+        log.clear();
+        RefPtr<TransitionScene> transition = SwitchingHalfwayTransition::create(1.0f, b);
+        if (c.push)
+            director()->pushScene(transition);
+        else
+            director()->replaceScene(transition);
+        step(1, 0.25f);
+        EXPECT_EQ(log, c.firstHalf);
+        EXPECT_FALSE(b->isRunning()) << "the incoming scene waits for the midpoint";
+        log.clear();
+        if (c.finishedEarly) {
+            transition->finish();
+        } else {
+            step(2, 0.25f);
+            EXPECT_EQ(log, c.atMidpoint);
+            EXPECT_FALSE(a->isRunning());
+            EXPECT_TRUE(b->isRunning());
+            log.clear();
+            step(2, 0.25f);
+        }
+        EXPECT_EQ(log, c.atEnd);
+        step();
+        EXPECT_EQ(director()->getRunningScene(), b.get());
+        EXPECT_EQ(director()->getSceneCount(), c.push ? 2u : 1u);
+        EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+        if (c.push) {
+            log.clear();
+            director()->popScene();
+            step();
+            EXPECT_EQ(log, (Log{"B.exitStart", "B.exit", "B.cleanup", "A.enter", "A.enterDone"}));
+        }
+    }
 }
 
 TEST_F(DirectorTest, TransitionRefusesAMissingOrSameScene) {
