@@ -1,7 +1,8 @@
 // What a child feels on the colouring page at 1920×1080, on the headless context (llvmpipe where
 // there is no GPU). Every figure is a ratio to one unit measured in the same run: a full-screen
-// textured blend (a screen-size texture drawn over the frame and flushed, then glFinish). Each
-// benchmark reports `ratio` (its figure), `goal` (the most it may be) and `blend_ms`.
+// textured blend (a screen-size texture drawn over the frame and flushed, then glFinish; the median
+// of nine batches of ten). Each benchmark reports `ratio` (its figure), `goal` (the most it may
+// be) and `blend_ms`.
 //   StillPageFrame     a frame step of a page where nothing changes: must draw nothing at all
 //                      (also `frames_drawn`, drawn frames per step, goal 0)
 //   MarkerStrokeFrame  a frame during a marker stroke: the finger's move and the frame that shows it
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "drawing/catalogue/LevelManager.h"
 #include "drawing/overlay/OverlayFrames.h"
@@ -104,11 +106,18 @@ double blendSeconds() {
             finish();
         };
         for (int i = 0; i < 5; ++i) blend();
-        constexpr int kRounds = 40;
-        const auto start = Clock::now();
-        for (int i = 0; i < kRounds; ++i) blend();
+        // The median of several batches: one batch that the machine slowed (or a lucky one) would
+        // move every ratio of the run with it.
+        constexpr int kBatches = 9, kRounds = 10;
+        std::vector<double> batches;
+        for (int b = 0; b < kBatches; ++b) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kRounds; ++i) blend();
+            batches.push_back(std::chrono::duration<double>(Clock::now() - start).count() / kRounds);
+        }
         renderer->endFrame();
-        return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+        std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+        return batches[kBatches / 2];
     }();
     return seconds;
 }

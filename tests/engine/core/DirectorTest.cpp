@@ -346,21 +346,28 @@ TEST_F(SceneStackTest, TransitionTornDownMidwayExitsBothScenes) {
 
 namespace {
 // What a fade subclass looks like: its own timeline, hideOutShowIn half-way, finish at the end.
+// `switches`: like a fade through a colour, which shows neither scene at its midpoint and
+// switches there.
 class HalfwayTransition : public TransitionScene {
 public:
-    static HalfwayTransition* create(float duration, Scene* scene) {
+    static HalfwayTransition* create(float duration, Scene* scene, bool switches = false) {
         auto* t = new HalfwayTransition();
+        t->_switches = switches;
         t->initWithDuration(duration, scene);
         t->autorelease();
         return t;
     }
 
 protected:
+    bool switchesAtMidpoint() const override { return _switches; }
     void startTransition() override {
         _inScene->setVisible(false);
         runAction(Sequence::create(DelayTime::create(_duration / 2), CallFunc::create([this] { hideOutShowIn(); }),
                                    DelayTime::create(_duration / 2), CallFunc::create([this] { finish(); })));
     }
+
+private:
+    bool _switches = false;
 };
 }  // namespace
 
@@ -381,22 +388,6 @@ TEST_F(SceneStackTest, TransitionSubclassDrivesItsOwnTimeline) {
     EXPECT_TRUE(a->isVisible());  // visibility restored for whoever shows A again
 }
 
-namespace {
-// A fade through a colour: neither scene shows at its midpoint, so it switches there.
-class SwitchingHalfwayTransition : public HalfwayTransition {
-public:
-    static SwitchingHalfwayTransition* create(float duration, Scene* scene) {
-        auto* t = new SwitchingHalfwayTransition();
-        t->initWithDuration(duration, scene);
-        t->autorelease();
-        return t;
-    }
-
-protected:
-    bool switchesAtMidpoint() const override { return true; }
-};
-}  // namespace
-
 TEST_F(SceneStackTest, ATransitionThatSwitchesAtItsMidpointExitsTheOutgoingSceneBeforeTheIncomingEnters) {
     struct Case {
         const char* name;
@@ -416,7 +407,7 @@ TEST_F(SceneStackTest, ATransitionThatSwitchesAtItsMidpointExitsTheOutgoingScene
         director()->runWithScene(a);
         step();
         log.clear();
-        RefPtr<TransitionScene> transition = SwitchingHalfwayTransition::create(1.0f, b);
+        RefPtr<TransitionScene> transition = HalfwayTransition::create(1.0f, b, true);
         if (c.push)
             director()->pushScene(transition);
         else
