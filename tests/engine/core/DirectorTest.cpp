@@ -84,8 +84,14 @@ TEST_F(SceneStackTest, SceneStackCallbacksThroughPushPopAndReplace) {
 }
 
 // A popped scene that nothing else holds is gone before the scene under it enters again, so that
-// the two never hold their textures at the same time (a colouring page and the chooser under it).
-TEST_F(SceneStackTest, APoppedSceneIsDestroyedBeforeTheOneUnderItEnters) {
+// the two never hold their textures at the same time (a colouring page and the chooser under it);
+// so is what was autoreleased since the last frame (a sprite the page made in its last input
+// handler to draw its canvas once, which would keep that canvas).
+TEST_F(SceneStackTest, APoppedSceneAndWhatWasAutoreleasedAreDestroyedBeforeTheOneUnderItEnters) {
+    struct MortalObject : Ref {
+        Log* log = nullptr;
+        ~MortalObject() override { log->push_back("sprite.destroyed"); }
+    };
     struct MortalScene : Scene {
         Log* log = nullptr;
         std::string name;
@@ -109,9 +115,12 @@ TEST_F(SceneStackTest, APoppedSceneIsDestroyedBeforeTheOneUnderItEnters) {
     director()->pushScene(make("page"));
     step();
     log.clear();
+    auto* sprite = new MortalObject();
+    sprite->log = &log;
+    sprite->autorelease();
     director()->popScene();
     step();
-    EXPECT_EQ(log, (Log{"page.destroyed", "under.enter"}));
+    EXPECT_EQ(log, (Log{"sprite.destroyed", "page.destroyed", "under.enter"}));
 }
 
 TEST_F(SceneStackTest, PopToRootCleansUpEverySceneAboveTheRoot) {
@@ -255,32 +264,6 @@ TEST_F(DirectorTest, PurgeCachedDataRunsEveryHook) {
     director()->purgeCachedData();
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 2);
-}
-
-namespace {
-// What an input handler makes and autoreleases between two frames (a sprite drawing the leaving
-// scene's canvas once); notes in the log when it goes.
-class LoggingObject : public Ref {
-public:
-    explicit LoggingObject(Log* log) : _log(log) {}
-    ~LoggingObject() override { _log->push_back("object.gone"); }
-
-private:
-    Log* _log;
-};
-}  // namespace
-
-TEST_F(SceneStackTest, WhatWasAutoreleasedBeforeASceneChangeGoesBeforeTheIncomingSceneEnters) {
-    RefPtr<LoggingScene> a = LoggingScene::create("A", &log);
-    director()->runWithScene(a);
-    step();
-    director()->pushScene(LoggingScene::create("B", &log));
-    step();
-    log.clear();
-    (new LoggingObject(&log))->autorelease();
-    director()->popScene();
-    step();
-    EXPECT_EQ(log, (Log{"B.exitStart", "B.exit", "B.cleanup", "object.gone", "A.enter", "A.enterDone"}));
 }
 
 // --- transitions -------------------------------------------------------------------------------
