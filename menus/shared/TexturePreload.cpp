@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
-#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "engine/fx/SkeletonAtlas.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -29,12 +29,8 @@ struct Decoded {
 // The RGBA bytes the PNG's header announces (0 when it has none that can be read): enough to keep
 // the decodes in flight within their bound; the decoder still checks the file against the budget.
 size_t decodedBytesOf(const std::vector<uint8_t>& file, const engine::PixelBudget& budget) {
-    static constexpr uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
-    if (file.size() < 24 || !std::equal(std::begin(kIhdr), std::end(kIhdr), file.begin() + 12)) return 0;
-    auto bigEndian = [&](size_t at) {
-        return int64_t{file[at]} << 24 | int64_t{file[at + 1]} << 16 | int64_t{file[at + 2]} << 8 | int64_t{file[at + 3]};
-    };
-    const int64_t width = bigEndian(16), height = bigEndian(20);
+    const engine::PngRows header(file.data(), file.size());   // reads the header only
+    const int64_t width = header.width(), height = header.height();
     return budget.allows(width, height) ? static_cast<size_t>(width * height * 4) : 0;
 }
 
